@@ -1,0 +1,325 @@
+#pragma once
+
+#include "model/Records.h"
+#include "model/TrafficCounter.h"
+#include "router/CallMonitor.h"
+#include "router/TR064Error.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QCoro/QCoroTask>
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CallPopupController;
+class Notifier;
+class QMediaPlayer;
+class TR064Client;
+
+// The one observable object of the process: the user's settings, everything the views show
+// about the router, the live calls, and the objects that reach the router.
+// Lives on the GUI thread; every published change is announced through `changed()`.
+// Operations are spread over one source file per feature area.
+class FritzModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FritzModel(QObject* parent = nullptr);
+    ~FritzModel() override;
+
+    static FritzModel& shared();
+    // Set once by the screenshot mode: the password reads a fixed placeholder.
+    static bool sampleMode;
+
+    // ---- Settings: stored at once under their own name, absent key = default, no signal.
+    QString host() const;
+    void setHost(const QString& value);
+    QString user() const;
+    void setUser(const QString& value);
+    bool popupIncoming() const;
+    void setPopupIncoming(bool value);
+    bool popupOutgoing() const;
+    void setPopupOutgoing(bool value);
+    bool notifyInternet() const;
+    void setNotifyInternet(bool value);
+    bool showRateInMenuBar() const;
+    void setShowRateInMenuBar(bool value);
+    bool useMacContacts() const;
+    void setUseMacContacts(bool value);
+    QString dialPhone() const;
+    void setDialPhone(const QString& value);
+    bool dndManual() const;
+    void setDndManual(bool value);
+    bool dndScheduled() const;
+    void setDndScheduled(bool value);
+    int dndFrom() const;
+    void setDndFrom(int value);
+    int dndTo() const;
+    void setDndTo(int value);
+    bool notifyNewDevices() const;
+    void setNotifyNewDevices(bool value);
+    bool notifyTAM() const;
+    void setNotifyTAM(bool value);
+    bool notifyUpdate() const;
+    void setNotifyUpdate(bool value);
+    int monthlyLimitGB() const;
+    void setMonthlyLimitGB(int value);
+
+    // ---- The router password, kept in the secret service only.
+    QString password() const;
+    void setPassword(const QString& value);
+
+    // ---- Published state.
+    const QString& modelName() const { return m_modelName; }
+    void setModelName(QString v) { publish(m_modelName, std::move(v)); }
+    const QString& firmware() const { return m_firmware; }
+    void setFirmware(QString v) { publish(m_firmware, std::move(v)); }
+    std::optional<bool> reachable() const { return m_reachable; }
+    void setReachable(std::optional<bool> v) { publish(m_reachable, v); }
+    std::optional<bool> online() const { return m_online; }
+    void setOnlineState(std::optional<bool> v) { publish(m_online, v); }
+    const QString& connectionStatus() const { return m_connectionStatus; }
+    void setConnectionStatus(QString v) { publish(m_connectionStatus, std::move(v)); }
+    qint64 uptime() const { return m_uptime; }
+    void setUptime(qint64 v) { publish(m_uptime, v); }
+    const QString& externalIP() const { return m_externalIP; }
+    void setExternalIP(QString v) { publish(m_externalIP, std::move(v)); }
+    const QString& accessType() const { return m_accessType; }
+    void setAccessType(QString v) { publish(m_accessType, std::move(v)); }
+    double downRate() const { return m_downRate; }
+    void setDownRate(double v) { publish(m_downRate, v); }
+    double upRate() const { return m_upRate; }
+    void setUpRate(double v) { publish(m_upRate, v); }
+    double maxDown() const { return m_maxDown; }
+    void setMaxDown(double v) { publish(m_maxDown, v); }
+    double maxUp() const { return m_maxUp; }
+    void setMaxUp(double v) { publish(m_maxUp, v); }
+    double totalRecv() const { return m_totalRecv; }
+    void setTotalRecv(double v) { publish(m_totalRecv, v); }
+    double totalSent() const { return m_totalSent; }
+    void setTotalSent(double v) { publish(m_totalSent, v); }
+    const QList<RateSample>& rateHistory() const { return m_rateHistory; }
+    void setRateHistory(QList<RateSample> v) { publish(m_rateHistory, std::move(v)); }
+    const TrafficCounter& traffic() const { return m_traffic; }
+    void setTraffic(TrafficCounter v) { publish(m_traffic, std::move(v)); }
+    const QList<Outage>& outages() const { return m_outages; }
+    void setOutages(QList<Outage> v) { publish(m_outages, std::move(v)); }
+    const std::optional<QString>& authError() const { return m_authError; }
+    void setAuthError(std::optional<QString> v) { publish(m_authError, std::move(v)); }
+    const QList<CallEntry>& recentCalls() const { return m_recentCalls; }
+    void setRecentCalls(QList<CallEntry> v) { publish(m_recentCalls, std::move(v)); }
+    const QList<TAMMessage>& tamMessages() const { return m_tamMessages; }
+    void setTamMessages(QList<TAMMessage> v) { publish(m_tamMessages, std::move(v)); }
+    const std::optional<QString>& playingID() const { return m_playingID; }
+    void setPlayingID(std::optional<QString> v) { publish(m_playingID, std::move(v)); }
+    const QStringList& phones() const { return m_phones; }
+    void setPhones(QStringList v) { publish(m_phones, std::move(v)); }
+    const QList<NetHost>& hosts() const { return m_hosts; }
+    void setHosts(QList<NetHost> v) { publish(m_hosts, std::move(v)); }
+    const QSet<QString>& watched() const { return m_watched; }
+    void setWatched(QSet<QString> v) { publish(m_watched, std::move(v)); }
+    const QList<WLANInfo>& wlans() const { return m_wlans; }
+    void setWlans(QList<WLANInfo> v) { publish(m_wlans, std::move(v)); }
+    const QList<SmartDevice>& smartDevices() const { return m_smartDevices; }
+    void setSmartDevices(QList<SmartDevice> v) { publish(m_smartDevices, std::move(v)); }
+    const std::optional<QString>& updateVersion() const { return m_updateVersion; }
+    void setUpdateVersion(std::optional<QString> v) { publish(m_updateVersion, std::move(v)); }
+    const QStringList& deviceLog() const { return m_deviceLog; }
+    void setDeviceLog(QStringList v) { publish(m_deviceLog, std::move(v)); }
+    const std::optional<QString>& busy() const { return m_busy; }
+    void setBusy(std::optional<QString> v) { publish(m_busy, std::move(v)); }
+    const std::optional<QString>& lastMessage() const { return m_lastMessage; }
+    void setLastMessage(std::optional<QString> v) { publish(m_lastMessage, std::move(v)); }
+    const QHash<QString, LiveCall>& liveCalls() const { return m_liveCalls; }
+    void setLiveCalls(QHash<QString, LiveCall> v) { publish(m_liveCalls, std::move(v)); }
+    const std::optional<QString>& activeCallID() const { return m_activeCallID; }
+    void setActiveCallID(std::optional<QString> v) { publish(m_activeCallID, std::move(v)); }
+    const CallMonitor::State& monitorState() const { return m_monitorState; }
+    void setMonitorState(CallMonitor::State v) { publish(m_monitorState, std::move(v)); }
+
+    // ---- Derived values, computed on every read.
+    std::optional<LiveCall> activeCall() const;
+    bool isRinging() const;
+    int activeDevices() const;
+    int newTAMCount() const;
+
+    // ---- Start, restart and the poll loop (FritzModelPoll.cpp).
+    struct PollPlan {
+        bool hosts = false;
+        bool authenticated = false;
+        bool firmware = false;
+        bool operator==(const PollPlan&) const = default;
+    };
+    // Which loaders a poll cycle runs besides the internet poll.
+    static PollPlan pollPlan(qint64 tick, bool hasCredentials);
+    void start();
+    void restart();
+    QCoro::Task<> loadDeviceInfo();
+    QCoro::Task<> pollAuthenticated();
+    void refreshNow();
+    using Action = std::function<QCoro::Task<TR064Result<void>>()>;
+    void perform(const QString& label, Action action);
+    void flash(const QString& text);
+    int wlanCount() const { return m_wlanCount; }
+    void setWlanCount(int count) { m_wlanCount = count; }
+    CallPopupController& popup() const { return *m_popup; }
+
+    // ---- Internet status and outages (FritzModelInternet.cpp).
+    QCoro::Task<> pollInternet();
+    void setOnline(bool on);
+    void clearOutages();
+
+    // ---- Notifications (FritzModelNotify.cpp).
+    void notify(const QString& title, const QString& body, const QString& id,
+                const std::optional<QString>& category = std::nullopt, const QHash<QString, QString>& userInfo = {});
+    void notifyOnce(const QString& key, const QString& title, const QString& body);
+
+    // ---- Call events and live calls (FritzModelCalls.cpp).
+    void handleMonitorLine(const QString& line);
+    bool isDND() const;
+    void simulateCall();
+    void dismissPopup();
+
+    // ---- Phone book, call list, phones, dialing (FritzModelPhonebook.cpp).
+    QCoro::Task<> loadPhonebook();
+    QCoro::Task<TR064Result<void>> loadCallList();
+    QCoro::Task<> loadPhones();
+    void dial(const QString& number);
+    void hangup();
+    static QString normalize(const QString& number);
+    std::optional<QString> lookup(const QString& number) const;
+    void enrich(LiveCall& call) const;
+
+    // ---- Answering machine (FritzModelTAM.cpp).
+    struct TAMAudio {
+        QMediaPlayer* player = nullptr; // owned by the caller
+        int variant = 0;
+        qint64 bytes = 0;
+    };
+    QCoro::Task<> loadTAM();
+    void playTAM(const TAMMessage& message);
+    QCoro::Task<TR064Result<TAMAudio>> tamAudio(const TAMMessage& message);
+    void markTAM(const TAMMessage& message);
+    void deleteTAM(const TAMMessage& message);
+
+    // ---- Home network (FritzModelHosts.cpp).
+    QCoro::Task<> pollHosts();
+    void toggleWatch(const NetHost& host);
+    void wake(const NetHost& host);
+
+    // ---- WLANs (FritzModelWLAN.cpp).
+    struct WLANQR {
+        QImage image;
+        QString ssid;
+        QString password;
+    };
+    QCoro::Task<> loadWLANs();
+    void setWLAN(const WLANInfo& wlan, bool on);
+    QCoro::Task<TR064Result<WLANQR>> wlanQR(const WLANInfo& wlan);
+
+    // ---- Smart home (FritzModelSmartHome.cpp).
+    QCoro::Task<> loadSmartHome();
+    void setSwitch(const SmartDevice& device, bool on);
+    void setHeating(const SmartDevice& device, double value);
+
+    // ---- Firmware, data limit, event log, reconnect, reboot (FritzModelMaintenance.cpp).
+    QCoro::Task<> checkFirmware();
+    void checkVolumeLimit();
+    void loadDeviceLog();
+    void reconnect();
+    void reboot();
+
+signals:
+    void changed();
+
+protected:
+    // Ties an awaiting loader to the connection group it started with: false once the model
+    // is gone or a restart has replaced the client, so an old answer never lands.
+    class Epoch
+    {
+    public:
+        explicit operator bool() const { return m_model && m_model->m_generation == m_generation; }
+
+    private:
+        friend class FritzModel;
+        Epoch(FritzModel* model, quint64 generation) : m_model(model), m_generation(generation) {}
+        QPointer<FritzModel> m_model;
+        quint64 m_generation;
+    };
+    Epoch epoch() { return Epoch(this, m_generation); }
+
+    // The current client, shared with every coroutine that awaits one of its requests,
+    // so it outlives them after a restart.
+    std::shared_ptr<TR064Client> client() const { return m_client; }
+
+private:
+    template <class T>
+    void publish(T& field, T value)
+    {
+        if constexpr (std::equality_comparable<T>) {
+            if (field == value)
+                return;
+        }
+        field = std::move(value);
+        emit changed();
+    }
+
+    QCoro::Task<> pollLoop(quint64 generation);
+
+    // Published state.
+    QString m_modelName = QStringLiteral("FRITZ!Box");
+    QString m_firmware;
+    std::optional<bool> m_reachable;
+    std::optional<bool> m_online;
+    QString m_connectionStatus;
+    qint64 m_uptime = 0;
+    QString m_externalIP;
+    QString m_accessType;
+    double m_downRate = 0;
+    double m_upRate = 0;
+    double m_maxDown = 0;
+    double m_maxUp = 0;
+    double m_totalRecv = 0;
+    double m_totalSent = 0;
+    QList<RateSample> m_rateHistory;
+    TrafficCounter m_traffic;
+    QList<Outage> m_outages;
+    std::optional<QString> m_authError;
+    QList<CallEntry> m_recentCalls;
+    QList<TAMMessage> m_tamMessages;
+    std::optional<QString> m_playingID;
+    QStringList m_phones;
+    QList<NetHost> m_hosts;
+    QSet<QString> m_watched;
+    QList<WLANInfo> m_wlans;
+    QList<SmartDevice> m_smartDevices;
+    std::optional<QString> m_updateVersion;
+    QStringList m_deviceLog;
+    std::optional<QString> m_busy;
+    std::optional<QString> m_lastMessage;
+    QHash<QString, LiveCall> m_liveCalls;
+    std::optional<QString> m_activeCallID;
+    CallMonitor::State m_monitorState = CallMonitor::State::stopped();
+
+    // Private state.
+    std::shared_ptr<TR064Client> m_client;
+    CallMonitor* m_monitor = nullptr;
+    quint64 m_generation = 0; // counts restarts; the poll loop of an older one stops
+    QHash<QString, QString> m_phonebook;
+    std::optional<QDateTime> m_phonebookLoaded;
+    std::optional<QSet<QString>> m_seenTAM;
+    QMediaPlayer* m_player = nullptr;
+    CallPopupController* m_popup;
+    Notifier* m_notifier;
+    int m_wlanCount = 0;
+};

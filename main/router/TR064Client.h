@@ -1,0 +1,66 @@
+#pragma once
+
+#include "router/TR064Error.h"
+#include "router/XMLLeaves.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QCoro/QCoroTask>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+// The one object through which the program talks HTTP to the router: TR-064 SOAP calls,
+// plain downloads, the session-id login and home-automation commands.
+// Lives on the GUI thread; every operation is a coroutine that never blocks it.
+class TR064Client : public QObject
+{
+    Q_OBJECT
+public:
+    using Arguments = QMap<QString, QString>;
+
+    TR064Client(QString host, QString user, QString password, QObject* parent = nullptr);
+    ~TR064Client() override;
+
+    const QString& host() const { return m_host; }
+    const QString& user() const { return m_user; }
+    const QString& password() const { return m_password; }
+    bool hasCredentials() const { return !m_password.isEmpty(); }
+    // "http://" + host + ":49000"
+    QString baseURL() const;
+    // "http://" + host (the router's web port)
+    QString webURL() const;
+
+    QCoro::Task<TR064Result<XMLLeaves::Map>> soap(QString controlURL, QString serviceType, QString action,
+                                                  Arguments arguments = {});
+    QCoro::Task<TR064Result<QByteArray>> fetch(QString url);
+    // Runs a prepared request and maps the HTTP status; soap, fetch and the login go through it.
+    QCoro::Task<TR064Result<QByteArray>> load(QNetworkRequest request, QByteArray verb = "GET",
+                                              QByteArray body = {});
+
+    QCoro::Task<TR064Result<QString>> sid();
+    QCoro::Task<TR064Result<QString>> aha(QString ain, QString command, std::optional<QString> parameter = {});
+
+    // The SOAP 1.1 envelope for one action, byte for byte as the router expects it.
+    static QByteArray envelope(const QString& serviceType, const QString& action, const Arguments& arguments);
+    static QString hex(QByteArrayView bytes);
+    static QByteArray hexData(QStringView text);
+    static QByteArray pbkdf2(QByteArrayView password, QByteArrayView salt, quint32 rounds);
+
+    // Largest answer body accepted; beyond it a request fails instead of exhausting memory.
+    static constexpr qint64 maxBodySize = 64 * 1024 * 1024;
+
+private:
+    QString m_host;
+    QString m_user;
+    QString m_password;
+    QNetworkAccessManager* m_network;
+    mutable QMutex m_lock;
+    std::optional<QString> m_cachedSID;
+    QDateTime m_sidTime;
+};

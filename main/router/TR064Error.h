@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <expected>
+
+// The failure of a router request: the router's own answers (HTTP status, UPnP error code,
+// refused login) and transport errors, which keep the network stack's text.
+class TR064Error
+{
+public:
+    enum class Kind { Http, Upnp, AuthFailed, NoCredentials, BadResponse, Transport, TooLarge };
+
+    static TR064Error http(int status) { return TR064Error(Kind::Http, status, {}); }
+    static TR064Error upnp(const QString& code) { return TR064Error(Kind::Upnp, 0, code); }
+    static TR064Error authFailed() { return TR064Error(Kind::AuthFailed, 0, {}); }
+    static TR064Error noCredentials() { return TR064Error(Kind::NoCredentials, 0, {}); }
+    static TR064Error badResponse() { return TR064Error(Kind::BadResponse, 0, {}); }
+    // `code` names the transport failure (for example Qt's network error enumerator),
+    // `text` is the network stack's own description.
+    static TR064Error transport(const QString& code, const QString& text)
+    {
+        return TR064Error(Kind::Transport, 0, code, text);
+    }
+    // An answer body beyond the size any router document can have.
+    static TR064Error tooLarge(qint64 limit) { return TR064Error(Kind::TooLarge, int(limit >> 20), {}); }
+
+    Kind kind() const { return m_kind; }
+    int status() const { return m_status; }
+    const QString& upnpCode() const { return m_code; }
+
+    // The German text shown to the user.
+    QString message() const;
+    // The stable textual form the self-test prints: authFailed, http(404), upnp("714") ...
+    QString describe() const;
+
+    bool operator==(const TR064Error&) const = default;
+
+private:
+    TR064Error(Kind kind, int status, QString code, QString text = {})
+        : m_kind(kind), m_status(status), m_code(std::move(code)), m_text(std::move(text))
+    {
+    }
+
+    Kind m_kind;
+    int m_status;
+    QString m_code;
+    QString m_text;
+};
+
+template <class T>
+using TR064Result = std::expected<T, TR064Error>;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Cuts a list document into records: one map per element named `record`, from the full name
+// of every element nested in it to its non-empty trimmed texts in document order.
+namespace XMLRecords {
+using Record = QHash<QString, QStringList>;
+QList<Record> parse(QByteArrayView xml, const QString& record);
+// The first text of a record field, or none.
+std::optional<QString> first(const Record& record, const QString& key);
+} // namespace XMLRecords
