@@ -1,0 +1,227 @@
+#include "model/FritzModel.h"
+#include "model/MacContacts.h"
+#include "model/NumberInfo.h"
+#include "model/PhoneNumber.h"
+#include "router/TR064Client.h"
+#include "router/XMLRecords.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString onTelURL = u"/upnp/control/x_contact"_s;
+const QString onTelService = u"urn:dslforum-org:service:X_AVM-DE_OnTel:1"_s;
+const QString voipURL = u"/upnp/control/x_voip"_s;
+const QString voipService = u"urn:dslforum-org:service:X_VoIP:1"_s;
+constexpr int maxPhones = 12;
+
+// Adds one downloaded phone book to `book`; runs on a worker thread, since a book can hold
+// thousands of contacts.
+QHash<QString, QString> mergeBook(QHash<QString, QString> book, const QByteArray& xml)
+{
+    for (const XMLRecords::Record& contact : XMLRecords::parse(xml, u"contact"_s)) {
+        const std::optional<QString> name = XMLRecords::first(contact, u"realName"_s);
+        if (!name)
+            continue;
+        for (const QString& number : contact.value(u"number"_s))
+            book.insert(FritzModel::normalize(number), *name);
+    }
+    return book;
+}
+
+// What click-to-dial sends: number characters and "+", "*", "#".
+QString dialable(const QString& number)
+{
+    QString kept;
+    for (const char32_t c : number.toUcs4()) {
+        if (QChar::isNumber(c) || c == U'+' || c == U'*' || c == U'#')
+            kept.append(QChar::fromUcs4(c));
+    }
+    return kept;
+}
+
+CallEntry::Kind callKind(const QString& type)
+{
+    if (type == u"1" || type == u"9")
+        return CallEntry::Kind::Incoming;
+    if (type == u"2")
+        return CallEntry::Kind::Missed;
+    if (type == u"3" || type == u"11")
+        return CallEntry::Kind::Outgoing;
+    if (type == u"10")
+        return CallEntry::Kind::Rejected;
+    return CallEntry::Kind::Other;
+}
+
+QCoro::Task<TR064Result<void>> dialNumber(QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
+                                          QString phone, QString number)
+{
+    if (!router)
+        co_return std::unexpected(TR064Error::noCredentials());
+    if (!phone.isEmpty()) {
+        const TR064Client::Arguments setting{{u"NewX_AVM-DE_PhoneName"_s, phone}};
+        const auto set = co_await router->soap(voipURL, voipService, u"X_AVM-DE_DialSetConfig"_s, setting);
+        if (!set)
+            co_return std::unexpected(set.error());
+    }
+    const TR064Client::Arguments dialing{{u"NewX_AVM-DE_PhoneNumber"_s, number}};
+    const auto dialed = co_await router->soap(voipURL, voipService, u"X_AVM-DE_DialNumber"_s, dialing);
+    if (!dialed)
+        co_return std::unexpected(dialed.error());
+    if (model)
+        model->flash(u"Telefon klingelt – abheben, dann wird "_s + number + u" gewählt"_s);
+    co_return TR064Result<void>{};
+}
+
+QCoro::Task<TR064Result<void>> hangUp(std::shared_ptr<TR064Client> router)
+{
+    if (!router)
+        co_return std::unexpected(TR064Error::noCredentials());
+    const auto answer = co_await router->soap(voipURL, voipService, u"X_AVM-DE_DialHangup"_s);
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    co_return TR064Result<void>{};
+}
+
+} // namespace
+
+QString FritzModel::normalize(const QString& number)
+{
+    return PhoneNumber::normalize(number);
+}
+
+std::optional<QString> FritzModel::lookup(const QString& number) const
+{
+    if (number.isEmpty())
+        return std::nullopt;
+    const auto entry = m_phonebook.constFind(normalize(number));
+    if (entry != m_phonebook.cend())
+        return *entry;
+    if (useMacContacts()) {
+        if (auto contact = MacContacts::lookup(number))
+            return contact->name;
+    }
+    return std::nullopt;
+}
+
+void FritzModel::enrich(LiveCall& call) const
+{
+    if (call.number.isEmpty())
+        return;
+    const auto entry = m_phonebook.constFind(normalize(call.number));
+    call.name = entry != m_phonebook.cend() ? std::optional(*entry) : std::nullopt;
+    if (useMacContacts()) {
+        if (auto contact = MacContacts::lookup(call.number)) {
+            if (!call.name)
+                call.name = contact->name;
+            call.image = contact->image;
+        }
+    }
+    call.location = NumberInfo::describe(call.number);
+}
+
+QCoro::Task<> FritzModel::loadPhonebook()
+{
+    const auto router = client();
+    const Epoch current = epoch();
+    if (!router)
+        co_return;
+    const auto list = co_await router->soap(onTelURL, onTelService, u"GetPhonebookList"_s);
+    if (!current || !list)
+        co_return;
+
+    QHash<QString, QString> book;
+    const QStringList ids = list->value(u"NewPhonebookList"_s, u"0"_s).split(u',', Qt::SkipEmptyParts);
+    for (const QString& piece : ids) {
+        const TR064Client::Arguments which{{u"NewPhonebookID"_s, piece.trimmed()}};
+        const auto answer = co_await router->soap(onTelURL, onTelService, u"GetPhonebook"_s, which);
+        if (!current)
+            co_return;
+        if (!answer || !answer->contains(u"NewPhonebookURL"_s))
+            continue;
+        const auto xml = co_await router->fetch(answer->value(u"NewPhonebookURL"_s));
+        if (!current)
+            co_return;
+        if (!xml)
+            continue;
+        book = co_await QtConcurrent::run(mergeBook, std::move(book), *xml);
+        if (!current)
+            co_return;
+    }
+    m_phonebook = std::move(book);
+    m_phonebookLoaded = QDateTime::currentDateTime();
+}
+
+QCoro::Task<TR064Result<void>> FritzModel::loadCallList()
+{
+    const auto router = client();
+    const Epoch current = epoch();
+    if (!router)
+        co_return std::unexpected(TR064Error::noCredentials());
+    const auto answer = co_await router->soap(onTelURL, onTelService, u"GetCallList"_s);
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    if (!current || !answer->contains(u"NewCallListURL"_s))
+        co_return TR064Result<void>{};
+    const auto xml = co_await router->fetch(answer->value(u"NewCallListURL"_s) + u"&max=20"_s);
+    if (!xml)
+        co_return std::unexpected(xml.error());
+    const auto records = co_await QtConcurrent::run(XMLRecords::parse, *xml, u"Call"_s);
+    if (!current)
+        co_return TR064Result<void>{};
+
+    QList<CallEntry> calls;
+    calls.reserve(records.size());
+    for (const XMLRecords::Record& record : records) {
+        const auto text = [&record](const QString& key) {
+            return XMLRecords::first(record, key).value_or(QString());
+        };
+        CallEntry entry;
+        entry.kind = callKind(text(u"Type"_s));
+        entry.number = text(entry.kind == CallEntry::Kind::Outgoing ? u"Called"_s : u"Caller"_s);
+        entry.name = XMLRecords::first(record, u"Name"_s)
+                         .or_else([&] { return lookup(entry.number); })
+                         .value_or(QString());
+        entry.date = text(u"Date"_s);
+        entry.duration = text(u"Duration"_s);
+        calls.append(std::move(entry));
+    }
+    setRecentCalls(std::move(calls));
+    co_return TR064Result<void>{};
+}
+
+QCoro::Task<> FritzModel::loadPhones()
+{
+    const auto router = client();
+    const Epoch current = epoch();
+    if (!router)
+        co_return;
+    QStringList names;
+    for (int index = 1; index <= maxPhones; ++index) {
+        const TR064Client::Arguments port{{u"NewIndex"_s, QString::number(index)}};
+        const auto answer = co_await router->soap(voipURL, voipService, u"X_AVM-DE_GetPhonePort"_s, port);
+        if (!current)
+            co_return;
+        const QString name = answer ? answer->value(u"NewX_AVM-DE_PhoneName"_s) : QString();
+        if (name.isEmpty())
+            break;
+        names.append(name);
+    }
+    setPhones(std::move(names));
+}
+
+void FritzModel::dial(const QString& number)
+{
+    const QString digits = dialable(number);
+    if (digits.isEmpty())
+        return;
+    perform(u"Wählen"_s, [this, digits] { return dialNumber(this, client(), dialPhone(), digits); });
+}
+
+void FritzModel::hangup()
+{
+    perform(u"Auflegen"_s, [this] { return hangUp(client()); });
+}

@@ -1,0 +1,258 @@
+#include "model/Confirm.h"
+#include "model/FritzModel.h"
+#include "router/TR064Client.h"
+#include "router/XMLRecords.h"
+
+#include <QAudioOutput>
+#include <QBuffer>
+#include <QCoro/QCoroSignal>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString tamURL = u"/upnp/control/x_tam"_s;
+const QString tamService = u"urn:dslforum-org:service:X_AVM-DE_TAM:1"_s;
+// A recording that the media stack has not judged by then counts as refused.
+constexpr auto loadLimit = 10s;
+constexpr auto playbackGrace = 500ms;
+
+TR064Client::Arguments messageArguments(const TAMMessage& message)
+{
+    return {{u"NewIndex"_s, QString::number(message.tam)},
+            {u"NewMessageIndex"_s, QString::number(message.index)}};
+}
+
+std::optional<int> integer(const std::optional<QString>& text)
+{
+    bool ok = false;
+    const int value = text ? text->toInt(&ok) : 0;
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+// The download URLs the router's firmware versions offer for a recording, in the order tried.
+QStringList recordingCandidates(const QString& base, const QString& web, const QString& path,
+                                const QString& sid)
+{
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(path, "/", "~"));
+    const QString session = QString::fromLatin1(QUrl::toPercentEncoding(sid));
+    QStringList urls;
+    if (path.startsWith(u"/download.lua"))
+        urls << base + path + u"&sid="_s + session << web + path + u"&sid="_s + session;
+    urls << base + u"/download.lua?path="_s + encoded + u"&sid="_s + session
+         << web + u"/lua/photo.lua?sid="_s + session + u"&myabfile="_s + encoded
+         << web + u"/cgi-bin/luacgi_notimeout?sid="_s + session + u"&script=/lua/photo.lua&myabfile="_s +
+                encoded;
+    return urls;
+}
+
+// A player for the bytes once the media stack has accepted them, else none. Playing needs no
+// working sound output: a missing one is the player's own matter, not a refusal of the bytes.
+QCoro::Task<QMediaPlayer*> loadedPlayer(QByteArray bytes)
+{
+    auto* player = new QMediaPlayer;
+    player->setAudioOutput(new QAudioOutput(player));
+    auto* buffer = new QBuffer(player);
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    player->setSourceDevice(buffer);
+    QPointer<QMediaPlayer> guard(player);
+    while (guard && player->mediaStatus() != QMediaPlayer::LoadedMedia &&
+           player->mediaStatus() != QMediaPlayer::InvalidMedia) {
+        if (!co_await qCoro(player, &QMediaPlayer::mediaStatusChanged, loadLimit))
+            break;
+    }
+    if (!guard)
+        co_return nullptr;
+    if (player->mediaStatus() != QMediaPlayer::LoadedMedia) {
+        delete player;
+        co_return nullptr;
+    }
+    co_return player;
+}
+
+} // namespace
+
+QCoro::Task<> FritzModel::loadTAM()
+{
+    const auto router = client();
+    const Epoch current = epoch();
+    if (!router)
+        co_return;
+    const auto list = co_await router->soap(tamURL, tamService, u"GetList"_s);
+    if (!current || !list || !list->contains(u"NewTAMList"_s))
+        co_return;
+
+    QList<TAMMessage> messages;
+    for (const XMLRecords::Record& item :
+         XMLRecords::parse(list->value(u"NewTAMList"_s).toUtf8(), u"Item"_s)) {
+        if (XMLRecords::first(item, u"Display"_s) == u"0"_s)
+            continue;
+        const std::optional<int> tam = integer(XMLRecords::first(item, u"Index"_s));
+        if (!tam)
+            continue;
+        const TR064Client::Arguments machine{{u"NewIndex"_s, QString::number(*tam)}};
+        const auto answer = co_await router->soap(tamURL, tamService, u"GetMessageList"_s, machine);
+        if (!current)
+            co_return;
+        if (!answer || !answer->contains(u"NewURL"_s))
+            continue;
+        const auto xml = co_await router->fetch(answer->value(u"NewURL"_s));
+        if (!current)
+            co_return;
+        if (!xml)
+            continue;
+        for (const XMLRecords::Record& record : XMLRecords::parse(*xml, u"Message"_s)) {
+            const auto text = [&record](const QString& key) {
+                return XMLRecords::first(record, key).value_or(QString());
+            };
+            TAMMessage message;
+            message.tam = *tam;
+            message.index = integer(XMLRecords::first(record, u"Index"_s)).value_or(0);
+            message.number = text(u"Number"_s);
+            message.name = XMLRecords::first(record, u"Name"_s)
+                               .or_else([&] { return lookup(message.number); })
+                               .value_or(QString());
+            message.date = text(u"Date"_s);
+            message.duration = text(u"Duration"_s);
+            message.path = text(u"Path"_s);
+            message.isNew = text(u"New"_s) == u"1";
+            messages.append(std::move(message));
+        }
+    }
+
+    if (m_seenTAM && notifyTAM() && !isDND()) {
+        for (const TAMMessage& message : std::as_const(messages)) {
+            if (!message.isNew || m_seenTAM->contains(message.id()))
+                continue;
+            const QString caller = !message.name.isEmpty()     ? message.name
+                                   : !message.number.isEmpty() ? message.number
+                                                               : u"Unbekannt"_s;
+            notify(u"Neue Nachricht auf dem Anrufbeantworter"_s,
+                   caller + u" · "_s + message.duration + u" Min"_s, u"tam-"_s + message.id(),
+                   message.number.isEmpty() ? std::nullopt : std::optional(u"TAM"_s),
+                   {{u"number"_s, message.number}});
+        }
+    }
+    QSet<QString> seen = m_seenTAM.value_or(QSet<QString>());
+    for (const TAMMessage& message : std::as_const(messages))
+        seen.insert(message.id());
+    m_seenTAM = std::move(seen);
+    setTamMessages(std::move(messages));
+}
+
+QCoro::Task<TR064Result<FritzModel::TAMAudio>> FritzModel::tamAudio(const TAMMessage& message)
+{
+    const auto router = client();
+    if (!router)
+        co_return std::unexpected(TR064Error::noCredentials());
+    const TAMMessage wanted = message;
+    const auto sid = co_await router->sid();
+    if (!sid)
+        co_return std::unexpected(sid.error());
+
+    TR064Error last = TR064Error::badResponse();
+    const QStringList candidates =
+        recordingCandidates(router->baseURL(), router->webURL(), wanted.path, *sid);
+    for (qsizetype variant = 0; variant < candidates.size(); ++variant) {
+        const auto bytes = co_await router->fetch(candidates[variant]);
+        if (!bytes) {
+            last = bytes.error();
+            continue;
+        }
+        if (QMediaPlayer* player = co_await loadedPlayer(*bytes))
+            co_return TAMAudio{player, int(variant), bytes->size()};
+        last = TR064Error::badResponse();
+    }
+    co_return std::unexpected(last);
+}
+
+void FritzModel::playTAM(const TAMMessage& message)
+{
+    if (m_playingID == message.id()) {
+        if (m_player)
+            m_player->stop();
+        setPlayingID(std::nullopt);
+        return;
+    }
+    auto play = [](QPointer<FritzModel> model, TAMMessage message) -> QCoro::Task<TR064Result<void>> {
+        auto audio = co_await model->tamAudio(message);
+        if (!audio)
+            co_return std::unexpected(audio.error());
+        QPointer<QMediaPlayer> player(audio->player);
+        if (!model) {
+            delete audio->player;
+            co_return TR064Result<void>{};
+        }
+        // One recording at a time: the one playing before stops, so the toggle can always silence it.
+        if (model->m_player) {
+            model->m_player->stop();
+            model->m_player->deleteLater();
+        }
+        model->m_player = player;
+        player->setParent(model);
+        player->play();
+        model->setPlayingID(message.id());
+        if (message.isNew)
+            model->markTAM(message);
+        const auto length = std::chrono::milliseconds(player->duration()) + playbackGrace;
+        QTimer::singleShot(length, model, [model, player, id = message.id()] {
+            if (player && player == model->m_player && model->playingID() == id)
+                model->setPlayingID(std::nullopt);
+        });
+        co_return TR064Result<void>{};
+    };
+    perform(u"Abspielen"_s, [play, model = QPointer(this), message] { return play(model, message); });
+}
+
+void FritzModel::markTAM(const TAMMessage& message)
+{
+    auto mark = [](QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
+                   TAMMessage message) -> QCoro::Task<> {
+        if (router) {
+            TR064Client::Arguments arguments = messageArguments(message);
+            arguments.insert(u"NewMarkedAsRead"_s, u"1"_s);
+            co_await router->soap(tamURL, tamService, u"MarkMessage"_s, arguments);
+        }
+        if (!model)
+            co_return;
+        auto messages = model->tamMessages();
+        const auto found = std::find(messages.begin(), messages.end(), message);
+        if (found == messages.end())
+            co_return;
+        found->isNew = false;
+        model->setTamMessages(std::move(messages));
+    };
+    mark(this, client(), message);
+}
+
+void FritzModel::deleteTAM(const TAMMessage& message)
+{
+    const QString caller = message.name.isEmpty() ? message.number : message.name;
+    if (!Confirm::ask(u"Nachricht löschen?"_s,
+                      u"Die Nachricht von "_s + caller +
+                          u" wird auf der FRITZ!Box gelöscht. Das kann nicht rückgängig gemacht werden."_s,
+                      u"Löschen"_s))
+        return;
+    auto remove = [](QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
+                     TAMMessage message) -> QCoro::Task<TR064Result<void>> {
+        if (!router)
+            co_return std::unexpected(TR064Error::noCredentials());
+        const auto answer =
+            co_await router->soap(tamURL, tamService, u"DeleteMessage"_s, messageArguments(message));
+        if (!answer)
+            co_return std::unexpected(answer.error());
+        if (model)
+            co_await model->loadTAM();
+        co_return TR064Result<void>{};
+    };
+    perform(u"Löschen"_s, [remove, model = QPointer(this), router = client(), message] {
+        return remove(model, router, message);
+    });
+}
