@@ -40,12 +40,12 @@ QByteArray listDocument(const QString& root, const QString& record, const QList<
 
 FakeRouter::Response xmlResponse(QByteArray body)
 {
-    return {200, std::move(body), "text/xml; charset=\"utf-8\"", {}};
+    return FakeRouter::Response(200, std::move(body));
 }
 
 FakeRouter::Response notFound()
 {
-    return {404, "<HTML><HEAD><TITLE>404 Not Found</TITLE></HEAD></HTML>", "text/html", {}};
+    return FakeRouter::Response(404, "<HTML><HEAD><TITLE>404 Not Found</TITLE></HEAD></HTML>", "text/html");
 }
 } // namespace
 
@@ -257,7 +257,7 @@ FakeTelephony::FakeTelephony(FakeRouter& router) : m_state(std::make_shared<Stat
             const auto bytes = state->recordings.constFind(QString::number(int(page)) + u':' + file);
             if (query.queryItemValue(u"sid"_s).isEmpty() || bytes == state->recordings.cend())
                 return notFound();
-            return FakeRouter::Response{200, *bytes, "audio/x-wav", {}};
+            return FakeRouter::Response(200, *bytes, "audio/x-wav");
         };
     };
     router.onGet(u"/download.lua"_s, recording(Page::Download, u"path"_s));

@@ -18,46 +18,46 @@ class FakeTelephony
 public:
     struct Contact
     {
-        std::optional<QString> name; // none: the contact has no realName
-        QStringList numbers;
+        std::optional<QString> name{}; // none: the contact has no realName
+        QStringList numbers{};
     };
     struct Book
     {
-        QList<Contact> contacts;
+        QList<Contact> contacts{};
         bool fails = false; // GetPhonebook answers a fault for this book
     };
     struct Call
     {
-        std::optional<QString> type;
-        QString caller;
-        QString called;
-        std::optional<QString> name;
+        std::optional<QString> type{};
+        QString caller{};
+        QString called{};
+        std::optional<QString> name{};
         QString date = QStringLiteral("16.12.26 10:15");
         QString duration = QStringLiteral("0:01");
     };
     struct Message
     {
-        QString index;
-        std::optional<QString> name;
-        QString number;
+        QString index{};
+        std::optional<QString> name{};
+        QString number{};
         QString date = QStringLiteral("16.12.26 09:30");
         QString duration = QStringLiteral("1");
-        QString path;
+        QString path{};
         bool isNew = true;
     };
     struct Machine
     {
-        QString index;
+        QString index{};
         std::optional<QString> display = QStringLiteral("1");
-        QList<Message> messages;
+        QList<Message> messages{};
         bool fails = false; // GetMessageList answers a fault for this machine
     };
     // The router's download pages that hand out recordings.
     enum class Page { Download, WebDownload, Photo, LuaCgi };
     struct Action
     {
-        QString name;
-        FakeRouter::Arguments arguments;
+        QString name{};
+        FakeRouter::Arguments arguments{};
     };
 
     // Call after `router.start()`: the router names its documents by its own address.

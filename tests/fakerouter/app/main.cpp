@@ -1,4 +1,5 @@
 #include "fakerouter/FakeRouter.h"
+#include "fakerouter/FakeTelephony.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,6 +33,8 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "fakerouter-server: cannot listen on the given ports\n";
         return 1;
     }
+    FakeTelephony telephony(router);
+    telephony.useSampleData();
     // The call-monitor stream is registered here once it exists; until then the option is only read.
     Q_UNUSED(parser.value(callMonitorPort));
     const RouterPorts ports = router.ports();
