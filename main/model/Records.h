@@ -10,9 +10,11 @@
 
 // Plain value records in which the model keeps what it reads from the router.
 
-struct LiveCall {
+struct LiveCall
+{
     enum class Direction { Incoming, Outgoing };
-    struct Phase {
+    struct Phase
+    {
         enum class Kind { Ringing, Dialing, Connected, Ended };
         Kind kind = Kind::Ringing;
         bool missed = false; // meaningful for Ended only
@@ -26,87 +28,93 @@ struct LiveCall {
         }
     };
 
-    QString id;
+    QString id{};
     Direction direction = Direction::Incoming;
-    QString number;
-    std::optional<QString> name;
-    std::optional<QByteArray> image;
-    std::optional<QString> location;
-    QString ownNumber;
+    QString number{};
+    std::optional<QString> name{};
+    std::optional<QByteArray> image{};
+    std::optional<QString> location{};
+    QString ownNumber{};
     Phase phase;
     QDateTime start = QDateTime::currentDateTime();
-    std::optional<QDateTime> connectedAt;
+    std::optional<QDateTime> connectedAt{};
 
     QString displayName() const;
     bool operator==(const LiveCall&) const = default;
 };
 
-struct CallEntry {
+struct CallEntry
+{
     enum class Kind { Incoming, Missed, Outgoing, Rejected, Other };
 
     QUuid id = QUuid::createUuid();
     Kind kind = Kind::Other;
-    QString name;
-    QString number;
-    QString date;
-    QString duration;
+    QString name{};
+    QString number{};
+    QString date{};
+    QString duration{};
 };
 
-struct TAMMessage {
+struct TAMMessage
+{
     int tam = 0;
     int index = 0;
-    QString name;
-    QString number;
-    QString date;
-    QString duration;
-    QString path;
+    QString name{};
+    QString number{};
+    QString date{};
+    QString duration{};
+    QString path{};
     bool isNew = false;
 
     QString id() const { return QString::number(tam) + u'-' + QString::number(index); }
     bool operator==(const TAMMessage&) const = default;
 };
 
-struct NetHost {
-    QString mac;
-    QString ip;
-    QString name;
+struct NetHost
+{
+    QString mac{};
+    QString ip{};
+    QString name{};
     bool active = false;
-    QString iface;
+    QString iface{};
     bool guest = false;
 
     QString id() const { return mac.isEmpty() ? ip : mac; }
     bool operator==(const NetHost&) const = default;
 };
 
-struct WLANInfo {
+struct WLANInfo
+{
     int id = 0;
-    QString ssid;
+    QString ssid{};
     bool enabled = false;
-    QString band;
+    QString band{};
     bool isGuest = false;
 
     bool operator==(const WLANInfo&) const = default;
 };
 
-struct SmartDevice {
-    QString ain;
-    QString name;
-    QString product;
+struct SmartDevice
+{
+    QString ain{};
+    QString name{};
+    QString product{};
     bool present = false;
-    std::optional<QString> switchState;
-    std::optional<double> power;
-    std::optional<double> energy;
-    std::optional<double> temperature;
-    std::optional<double> hkrIs;
-    std::optional<double> hkrSet;
+    std::optional<QString> switchState{};
+    std::optional<double> power{};
+    std::optional<double> energy{};
+    std::optional<double> temperature{};
+    std::optional<double> hkrIs{};
+    std::optional<double> hkrSet{};
 
     QString id() const { return ain; }
     bool operator==(const SmartDevice&) const = default;
 };
 
-struct Outage {
-    QDateTime start;
-    std::optional<QDateTime> end;
+struct Outage
+{
+    QDateTime start{};
+    std::optional<QDateTime> end{};
 
     QDateTime id() const { return start; }
     bool operator==(const Outage&) const = default;
@@ -117,16 +125,18 @@ struct Outage {
     static std::optional<QList<Outage>> decodeList(const QByteArray& json);
 };
 
-struct RateSample {
+struct RateSample
+{
     QUuid id = QUuid::createUuid();
-    QDateTime date;
+    QDateTime date{};
     double down = 0;
     double up = 0;
 };
 
-struct DayTraffic {
-    QString day;
-    QDateTime date;
+struct DayTraffic
+{
+    QString day{};
+    QDateTime date{};
     double rx = 0;
     double tx = 0;
 

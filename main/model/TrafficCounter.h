@@ -34,7 +34,8 @@ public:
     static QString dayKey(const QDateTime& date);
 
 private:
-    struct SampleTag {};
+    struct SampleTag
+    {};
     explicit TrafficCounter(SampleTag) {}
     void prune(const QDateTime& now);
 
