@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <coroutine>
+#include <cstddef>
 #include <expected>
 
 // The failure of a router request: the router's own answers (HTTP status, UPnP error code,
@@ -49,3 +51,12 @@ private:
 
 template <class T>
 using TR064Result = std::expected<T, TR064Error>;
+
+// GCC 12 cannot resolve QCoro's "handle != nullptr" check for a Task<TR064Result<QByteArray>>: the
+// comparison operators of std::expected recurse through QByteArray's conversions. This exact match,
+// found through TR064Error, settles the overload before they are looked at.
+template <class Promise>
+constexpr bool operator==(std::coroutine_handle<Promise> handle, std::nullptr_t) noexcept
+{
+    return !handle;
+}

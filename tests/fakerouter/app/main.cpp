@@ -1,7 +1,40 @@
-#include <QCoreApplication>
+#include "fakerouter/FakeRouter.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+// The fake router as a program of its own, for trying the app or the self-test against it.
+// Runs until killed; prints the ports it listens on.
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Fake FRITZ!Box on 127.0.0.1"));
+    parser.addHelpOption();
+    const QCommandLineOption tr064Port(QStringLiteral("tr064-port"), QStringLiteral("TR-064 port (0: any)."),
+                                       QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption webPort(QStringLiteral("web-port"), QStringLiteral("Web port (0: any)."),
+                                     QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption callMonitorPort(QStringLiteral("callmonitor-port"),
+                                             QStringLiteral("Call-monitor port (0: any)."),
+                                             QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Login user."),
+                                  QStringLiteral("name"), QStringLiteral("admin"));
+    const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Login password."),
+                                      QStringLiteral("password"), QStringLiteral("secret"));
+    parser.addOptions({tr064Port, webPort, callMonitorPort, user, password});
+    parser.process(app);
+
+    FakeRouter router;
+    router.setCredentials(parser.value(user), parser.value(password));
+    if (!router.start(parser.value(tr064Port).toUShort(), parser.value(webPort).toUShort())) {
+        QTextStream(stderr) << "fakerouter-server: cannot listen on the given ports\n";
+        return 1;
+    }
+    // The call-monitor stream is registered here once it exists; until then the option is only read.
+    Q_UNUSED(parser.value(callMonitorPort));
+    const RouterPorts ports = router.ports();
+    QTextStream(stdout) << "tr064 " << ports.tr064 << "\nweb " << ports.web << Qt::endl;
+    return app.exec();
 }

@@ -1,0 +1,199 @@
+#include "router/TR064Client.h"
+
+#include "router/RouterPorts.h"
+
+#include <QAuthenticator>
+#include <QCoro/QCoroNetworkReply>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <memory>
+
+namespace {
+// Silence allowed between two pieces of an answer before a request is given up.
+constexpr int transferTimeoutMs = 8000;
+constexpr const char* challengesProperty = "zorvaneChallenges";
+constexpr const char* tooLargeProperty = "zorvaneTooLarge";
+constexpr const char* cancelledProperty = "zorvaneCancelled";
+
+struct DeleteLater
+{
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
+
+// The text must parse strictly into an absolute URL; anything else is never sent.
+std::optional<QUrl> absoluteURL(const QString& text)
+{
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return std::nullopt;
+    return url;
+}
+
+QString escaped(QString value)
+{
+    return value.replace(u'&', QLatin1String("&amp;"))
+        .replace(u'<', QLatin1String("&lt;"))
+        .replace(u'>', QLatin1String("&gt;"));
+}
+
+// Aborts the reply as soon as the announced or the received body passes the bound.
+void limitBodySize(QNetworkReply* reply)
+{
+    const auto check = [reply](qint64 size) {
+        if (size > TR064Client::maxBodySize && !reply->property(tooLargeProperty).toBool()) {
+            reply->setProperty(tooLargeProperty, true);
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, check] {
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known)
+            check(length);
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [check](qint64 received, qint64) { check(received); });
+}
+
+bool isTransportError(QNetworkReply::NetworkError error, bool hasStatus)
+{
+    if (error == QNetworkReply::NoError)
+        return false;
+    // Network and proxy layer errors (1..199) and broken HTTP framing are transport failures even
+    // when a status line has already arrived, for example a body cut off after its headers.
+    return !hasStatus || error < QNetworkReply::ContentAccessDenied ||
+           error == QNetworkReply::ProtocolFailure;
+}
+
+TR064Result<QByteArray> outcome(QNetworkReply& reply)
+{
+    if (reply.property(tooLargeProperty).toBool())
+        return std::unexpected(TR064Error::tooLarge(TR064Client::maxBodySize));
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply.error();
+    if (isTransportError(error, status.isValid())) {
+        if (error == QNetworkReply::AuthenticationRequiredError || reply.property(cancelledProperty).toBool())
+            return std::unexpected(TR064Error::authFailed());
+        // Qt ends a request whose transfer timeout ran out as cancelled.
+        if (error == QNetworkReply::OperationCanceledError)
+            return std::unexpected(
+                TR064Error::transport(QStringLiteral("TimeoutError"), QStringLiteral("Operation timed out")));
+        const char* name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+        return std::unexpected(TR064Error::transport(QString::fromLatin1(name), reply.errorString()));
+    }
+    QByteArray body = reply.readAll();
+    if (!status.isValid())
+        return body;
+    const int code = status.toInt();
+    if (code == 401)
+        return std::unexpected(TR064Error::authFailed());
+    if (code < 400)
+        return body;
+    if (code == 500) {
+        const QString upnp = XMLLeaves::parse(body).value(QStringLiteral("errorCode"));
+        if (upnp == QLatin1String("606"))
+            return std::unexpected(TR064Error::authFailed());
+        return std::unexpected(TR064Error::upnp(upnp.isEmpty() ? QStringLiteral("500") : upnp));
+    }
+    return std::unexpected(TR064Error::http(code));
+}
+} // namespace
+
+TR064Client::TR064Client(QString host, QString user, QString password, QObject* parent)
+    : QObject(parent), m_host(std::move(host)), m_user(std::move(user)), m_password(std::move(password)),
+      m_network(new QNetworkAccessManager(this))
+{
+    m_network->setCache(nullptr);
+    connect(m_network, &QNetworkAccessManager::authenticationRequired, this,
+            [this](QNetworkReply* reply, QAuthenticator* authenticator) {
+                // The challenge is answered once per request; leaving the authenticator untouched
+                // refuses it, and the request ends with status 401.
+                const int challenges = reply->property(challengesProperty).toInt() + 1;
+                reply->setProperty(challengesProperty, challenges);
+                if (m_password.isEmpty() || challenges > 1)
+                    return;
+                authenticator->setUser(m_user);
+                authenticator->setPassword(m_password);
+            });
+}
+
+TR064Client::~TR064Client()
+{
+    // Requests still running end as cancelled, so their callers are resumed before the
+    // network manager goes away.
+    for (QNetworkReply* reply : m_network->findChildren<QNetworkReply*>()) {
+        reply->setProperty(cancelledProperty, true);
+        reply->abort();
+    }
+}
+
+QString TR064Client::baseURL() const
+{
+    return QStringLiteral("http://%1:%2").arg(m_host).arg(RouterPorts::current().tr064);
+}
+
+QString TR064Client::webURL() const
+{
+    const quint16 port = RouterPorts::current().web;
+    if (port == 80)
+        return QStringLiteral("http://") + m_host;
+    return QStringLiteral("http://%1:%2").arg(m_host).arg(port);
+}
+
+QByteArray TR064Client::envelope(const QString& serviceType, const QString& action,
+                                 const Arguments& arguments)
+{
+    QString elements;
+    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it)
+        elements += u'<' + it.key() + u'>' + escaped(it.value()) + QLatin1String("</") + it.key() + u'>';
+    const QString text = QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                                       "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">\n"
+                                       "<s:Body><u:") +
+                         action + QLatin1String(" xmlns:u=\"") + serviceType + QLatin1String("\">") +
+                         elements + QLatin1String("</u:") + action + QLatin1String("></s:Body></s:Envelope>");
+    return text.toUtf8();
+}
+
+QCoro::Task<TR064Result<XMLLeaves::Map>> TR064Client::soap(QString controlURL, QString serviceType,
+                                                           QString action, Arguments arguments)
+{
+    const std::optional<QUrl> url = absoluteURL(baseURL() + controlURL);
+    if (!url)
+        co_return std::unexpected(TR064Error::badResponse());
+    QNetworkRequest request(*url);
+    request.setRawHeader("Content-Type", "text/xml; charset=\"utf-8\"");
+    request.setRawHeader("SOAPAction", (serviceType + u'#' + action).toUtf8());
+    const TR064Result<QByteArray> answer =
+        co_await load(request, "POST", envelope(serviceType, action, arguments));
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    co_return XMLLeaves::parse(*answer);
+}
+
+QCoro::Task<TR064Result<QByteArray>> TR064Client::fetch(QString url)
+{
+    const std::optional<QUrl> parsed = absoluteURL(url);
+    if (!parsed)
+        co_return std::unexpected(TR064Error::badResponse());
+    co_return co_await load(QNetworkRequest(*parsed));
+}
+
+QCoro::Task<TR064Result<QByteArray>> TR064Client::load(QNetworkRequest request, QByteArray verb,
+                                                       QByteArray body)
+{
+    if (request.transferTimeout() == 0)
+        request.setTransferTimeout(transferTimeoutMs);
+    ReplyPtr reply;
+    if (verb == "GET" && body.isEmpty())
+        reply.reset(m_network->get(request));
+    else
+        reply.reset(m_network->sendCustomRequest(request, verb, body));
+    limitBodySize(reply.get());
+    co_await reply.get();
+    // The client may be gone by now: only the reply is touched from here on.
+    co_return outcome(*reply);
+}

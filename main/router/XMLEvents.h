@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QXmlStreamReader>
+
+// The event walk both XML readers share: element names as written (prefix included, no
+// namespace processing), character data gathered between two element events and trimmed at
+// the element's end. Attributes, comments, processing instructions and CDATA are not
+// collected. Stops quietly at the first parse error.
+namespace XMLEvents {
+template <class OnStart, class OnEnd> void walk(QByteArrayView xml, OnStart onStart, OnEnd onEnd)
+{
+    QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), xml.size()));
+    reader.setNamespaceProcessing(false);
+    QString text;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            onStart(reader.qualifiedName());
+            text.resize(0);
+            break;
+        case QXmlStreamReader::Characters:
+            if (!reader.isCDATA())
+                text.append(reader.text());
+            break;
+        case QXmlStreamReader::EndElement:
+            onEnd(reader.qualifiedName(), QStringView(text).trimmed());
+            text.resize(0);
+            break;
+        default:
+            break;
+        }
+    }
+}
+} // namespace XMLEvents

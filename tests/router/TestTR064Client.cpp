@@ -1,0 +1,403 @@
+#include "fakerouter/FakeRouter.h"
+#include "router/TR064Client.h"
+
+#include <QNetworkRequest>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+const QString service = QStringLiteral("urn:dslforum-org:service:Test:1");
+
+template <class T> T await(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+// "ok" for a success, else the error's textual form.
+template <class T> QString outcome(const TR064Result<T>& result)
+{
+    return result ? QStringLiteral("ok") : result.error().describe();
+}
+
+QByteArray soapEnvelope(const QString& action, const QString& arguments)
+{
+    return (QStringLiteral(
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">\n"
+                "<s:Body><u:%1 xmlns:u=\"urn:dslforum-org:service:Test:1\">%2</u:%1></s:Body></s:Envelope>")
+                .arg(action, arguments))
+        .toUtf8();
+}
+
+FakeRouter::Response answer(int status, QByteArray body, QByteArray contentType = "text/html")
+{
+    return FakeRouter::Response(status, std::move(body), std::move(contentType));
+}
+} // namespace
+
+class TestTR064Client : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void credentialsAndURLs_data();
+    void credentialsAndURLs();
+    void envelopeOnTheWire_data();
+    void envelopeOnTheWire();
+    void statusTable_data();
+    void statusTable();
+    void faultInsideSuccessIsNoFailure();
+    void bodyThatIsNoXML();
+    void digest_data();
+    void digest();
+    void credentialsAreKeptForTheClient();
+    void urlThatDoesNotFormSendsNothing_data();
+    void urlThatDoesNotFormSendsNothing();
+    void transportFailures_data();
+    void transportFailures();
+    void silentRouterTimesOut();
+    void connectionRefused();
+    void oversizedBodyFails();
+    void destroyedClientEndsRequests();
+
+private:
+    FakeRouter m_router;
+    RouterPorts m_ports;
+};
+
+void TestTR064Client::initTestCase()
+{
+    QVERIFY(m_router.start());
+    m_ports = m_router.ports();
+    m_router.onSoap(
+        QStringLiteral("/upnp/control/test"), QStringLiteral("GetInfo"), [](const FakeRouter::Arguments& in) {
+            return FakeRouter::SoapAnswer{{{QStringLiteral("NewEcho"), in.value(QStringLiteral("NewIn"))},
+                                           {QStringLiteral("NewState"), QStringLiteral("Up")}}};
+        });
+    m_router.onSoap(QStringLiteral("/igdupnp/control/open"), QStringLiteral("Echo"),
+                    FakeRouter::SoapAnswer{{{QStringLiteral("NewOut"), QStringLiteral("1")}}});
+}
+
+void TestTR064Client::init()
+{
+    RouterPorts::override(m_ports);
+    m_router.setCredentials(QStringLiteral("admin"), QStringLiteral("secret"));
+    m_router.clearRequests();
+}
+
+void TestTR064Client::credentialsAndURLs_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("hasCredentials");
+    QTest::newRow("user and password") << "admin"
+                                       << "pw" << true;
+    QTest::newRow("password only") << ""
+                                   << "pw" << true;
+    QTest::newRow("user only") << "admin"
+                               << "" << false;
+}
+
+void TestTR064Client::credentialsAndURLs()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, hasCredentials);
+    RouterPorts::override(RouterPorts{});
+    TR064Client client(QStringLiteral("fritz.box"), user, password);
+    QCOMPARE(client.hasCredentials(), hasCredentials);
+    QCOMPARE(client.baseURL(), QStringLiteral("http://fritz.box:49000"));
+    QCOMPARE(client.webURL(), QStringLiteral("http://fritz.box"));
+    RouterPorts::override(m_ports);
+    QCOMPARE(client.webURL(), QStringLiteral("http://fritz.box:%1").arg(m_ports.web));
+}
+
+void TestTR064Client::envelopeOnTheWire_data()
+{
+    QTest::addColumn<TR064Client::Arguments>("arguments");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("no arguments") << TR064Client::Arguments{} << soapEnvelope("Echo", "");
+    QTest::newRow("ampersand first, then < and >")
+        << TR064Client::Arguments{{"NewIn", "a&b<c>d &lt; \"'"}}
+        << soapEnvelope("Echo", "<NewIn>a&amp;b&lt;c&gt;d &amp;lt; \"'</NewIn>");
+    QTest::newRow("several, joined without separator")
+        << TR064Client::Arguments{{"NewA", "1"}, {"NewB", "ü"}}
+        << soapEnvelope("Echo", "<NewA>1</NewA><NewB>ü</NewB>");
+}
+
+void TestTR064Client::envelopeOnTheWire()
+{
+    QFETCH(TR064Client::Arguments, arguments);
+    QFETCH(QByteArray, body);
+    TR064Client client(QStringLiteral("127.0.0.1"), {}, {});
+    const auto result = await(
+        client.soap(QStringLiteral("/igdupnp/control/open"), service, QStringLiteral("Echo"), arguments));
+    QCOMPARE(outcome(result), QStringLiteral("ok"));
+    QCOMPARE(result->value(QStringLiteral("NewOut")), QStringLiteral("1"));
+
+    const auto requests = m_router.requests();
+    QCOMPARE(requests.size(), 1);
+    const FakeRouter::Request& sent = requests.first();
+    QCOMPARE(sent.method, QByteArray("POST"));
+    QCOMPARE(sent.path, QStringLiteral("/igdupnp/control/open"));
+    QCOMPARE(sent.header("content-type"), QByteArray("text/xml; charset=\"utf-8\""));
+    QCOMPARE(sent.header("soapaction"), QByteArray("urn:dslforum-org:service:Test:1#Echo"));
+    QCOMPARE(sent.body, body);
+    QCOMPARE(TR064Client::envelope(service, QStringLiteral("Echo"), arguments), body);
+}
+
+void TestTR064Client::statusTable_data()
+{
+    QTest::addColumn<FakeRouter::Response>("response");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("200") << answer(200, "<a>1</a>") << "ok"
+                         << "";
+    QTest::newRow("204") << answer(204, "") << "ok"
+                         << "";
+    QTest::newRow("401 without a challenge") << answer(401, "no") << "authFailed"
+                                             << "Anmeldung an der FRITZ!Box fehlgeschlagen";
+    QTest::newRow("403") << answer(403, "") << "http(403)"
+                         << "HTTP-Fehler 403";
+    QTest::newRow("404") << answer(404, "<html/>") << "http(404)"
+                         << "HTTP-Fehler 404";
+    QTest::newRow("500, error 401") << answer(500, FakeRouter::faultBody("401")) << "upnp(\"401\")"
+                                    << "FRITZ!Box-Fehler 401";
+    QTest::newRow("500, error 714") << answer(500, FakeRouter::faultBody("714")) << "upnp(\"714\")"
+                                    << "FRITZ!Box-Fehler 714";
+    QTest::newRow("500, error 606") << answer(500, FakeRouter::faultBody("606")) << "authFailed"
+                                    << "Anmeldung an der FRITZ!Box fehlgeschlagen";
+    QTest::newRow("500 without an error code") << answer(500, "<html>Internal</html>") << "upnp(\"500\")"
+                                               << "FRITZ!Box-Fehler 500";
+    QTest::newRow("500 with a prefixed error code")
+        << answer(500, "<e:x xmlns:e=\"u\"><e:errorCode>820</e:errorCode></e:x>") << "upnp(\"820\")"
+        << "FRITZ!Box-Fehler 820";
+    QTest::newRow("503") << answer(503, "") << "http(503)"
+                         << "HTTP-Fehler 503";
+}
+
+void TestTR064Client::statusTable()
+{
+    QFETCH(FakeRouter::Response, response);
+    QFETCH(QString, expected);
+    QFETCH(QString, message);
+    const QString path = QStringLiteral("/status/") + QTest::currentDataTag();
+    m_router.onGet(path, [response](const FakeRouter::Request&) { return response; });
+    TR064Client client(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("secret"));
+    const auto result = await(client.fetch(client.baseURL() + QUrl::toPercentEncoding(path, "/")));
+    QCOMPARE(outcome(result), expected);
+    if (result)
+        QCOMPARE(*result, response.body);
+    else
+        QCOMPARE(result.error().message(), message);
+}
+
+void TestTR064Client::faultInsideSuccessIsNoFailure()
+{
+    m_router.onPost(QStringLiteral("/upnp/control/fault200"), [](const FakeRouter::Request&) {
+        return answer(200, FakeRouter::faultBody(QStringLiteral("714")), "text/xml");
+    });
+    TR064Client client(QStringLiteral("127.0.0.1"), {}, {});
+    const auto result =
+        await(client.soap(QStringLiteral("/upnp/control/fault200"), service, QStringLiteral("GetInfo")));
+    QCOMPARE(outcome(result), QStringLiteral("ok"));
+    QCOMPARE(result->value(QStringLiteral("errorCode")), QStringLiteral("714"));
+    QCOMPARE(result->value(QStringLiteral("faultstring")), QStringLiteral("UPnPError"));
+}
+
+void TestTR064Client::bodyThatIsNoXML()
+{
+    m_router.onPost(QStringLiteral("/upnp/control/text"),
+                    [](const FakeRouter::Request&) { return answer(200, "plain words", "text/plain"); });
+    m_router.setDocument(QStringLiteral("/text.txt"), "plain words", FakeRouter::Port::TR064, "text/plain");
+    TR064Client client(QStringLiteral("127.0.0.1"), {}, {});
+    const auto leaves =
+        await(client.soap(QStringLiteral("/upnp/control/text"), service, QStringLiteral("X")));
+    QCOMPARE(outcome(leaves), QStringLiteral("ok"));
+    QVERIFY(leaves->isEmpty());
+    const auto bytes = await(client.fetch(client.baseURL() + QStringLiteral("/text.txt")));
+    QCOMPARE(outcome(bytes), QStringLiteral("ok"));
+    QCOMPARE(*bytes, QByteArray("plain words"));
+}
+
+void TestTR064Client::digest_data()
+{
+    QTest::addColumn<QString>("routerUser");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("expected");
+    // Requests the router sees; "A" marks one that carried an Authorization header.
+    QTest::addColumn<QString>("attempts");
+    QTest::newRow("right password") << "admin"
+                                    << "admin"
+                                    << "secret"
+                                    << "ok"
+                                    << "-A";
+    QTest::newRow("empty user, right password") << ""
+                                                << ""
+                                                << "secret"
+                                                << "ok"
+                                                << "-A";
+    QTest::newRow("wrong password") << "admin"
+                                    << "admin"
+                                    << "wrong"
+                                    << "authFailed"
+                                    << "-A";
+    QTest::newRow("wrong user") << "admin"
+                                << "guest"
+                                << "secret"
+                                << "authFailed"
+                                << "-A";
+    QTest::newRow("empty password") << "admin"
+                                    << "admin"
+                                    << ""
+                                    << "authFailed"
+                                    << "-";
+}
+
+void TestTR064Client::digest()
+{
+    QFETCH(QString, routerUser);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, expected);
+    QFETCH(QString, attempts);
+    m_router.setCredentials(routerUser, QStringLiteral("secret"));
+    TR064Client client(QStringLiteral("127.0.0.1"), user, password);
+    const auto result =
+        await(client.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo"),
+                          {{QStringLiteral("NewIn"), QStringLiteral("x&y")}}));
+    QCOMPARE(outcome(result), expected);
+    if (result) {
+        QCOMPARE(result->value(QStringLiteral("NewEcho")), QStringLiteral("x&y"));
+        QCOMPARE(result->value(QStringLiteral("NewState")), QStringLiteral("Up"));
+    }
+    QString seen;
+    for (const FakeRouter::Request& request : m_router.requests())
+        seen += request.header("authorization").isEmpty() ? u'-' : u'A';
+    QCOMPARE(seen, attempts);
+}
+
+void TestTR064Client::credentialsAreKeptForTheClient()
+{
+    TR064Client client(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("secret"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(outcome(await(
+                     client.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo")))),
+                 QStringLiteral("ok"));
+    // Only the first request is challenged; the rest answer the known nonce's realm at once.
+    QVERIFY(m_router.requests().size() <= 4);
+}
+
+void TestTR064Client::urlThatDoesNotFormSendsNothing_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("controlURL");
+    QTest::addColumn<QString>("download");
+    QTest::newRow("blank in the path") << "127.0.0.1"
+                                       << "/upnp/control/te st"
+                                       << "http://127.0.0.1/a b";
+    QTest::newRow("blank in the host") << "127.0.0 .1"
+                                       << "/upnp/control/test"
+                                       << "http://127.0.0 .1/";
+    QTest::newRow("not absolute") << "127.0.0.1"
+                                  << "/upnp/control/<x>"
+                                  << "tr64desc.xml";
+    QTest::newRow("empty") << "127.0.0.1"
+                           << "/%zz"
+                           << "";
+}
+
+void TestTR064Client::urlThatDoesNotFormSendsNothing()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, controlURL);
+    QFETCH(QString, download);
+    TR064Client client(host, QStringLiteral("admin"), QStringLiteral("secret"));
+    QCOMPARE(outcome(await(client.soap(controlURL, service, QStringLiteral("GetInfo")))),
+             QStringLiteral("badResponse"));
+    QCOMPARE(outcome(await(client.fetch(download))), QStringLiteral("badResponse"));
+    QCOMPARE(TR064Error::badResponse().message(), QStringLiteral("Ungültige Antwort der FRITZ!Box"));
+    QCOMPARE(m_router.requests().size(), 0);
+}
+
+void TestTR064Client::transportFailures_data()
+{
+    QTest::addColumn<FakeRouter::Fault>("fault");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("delay within the limit") << FakeRouter::Fault::None << 200 << "ok";
+    QTest::newRow("silence") << FakeRouter::Fault::Silence << 0 << "network(TimeoutError";
+    QTest::newRow("reset") << FakeRouter::Fault::Reset << 0 << "network(RemoteHostClosedError";
+    QTest::newRow("truncated body") << FakeRouter::Fault::Truncate << 0 << "network(RemoteHostClosedError";
+}
+
+void TestTR064Client::transportFailures()
+{
+    QFETCH(FakeRouter::Fault, fault);
+    QFETCH(int, delayMs);
+    QFETCH(QString, expected);
+    const QString path = QStringLiteral("/fault/") + QString::number(QTest::currentDataTag()[0]);
+    m_router.setDocument(path, QByteArray(4000, 'x'));
+    m_router.setFault(path, fault, delayMs);
+    TR064Client client(QStringLiteral("127.0.0.1"), {}, {});
+    QNetworkRequest request(QUrl(client.baseURL() + path));
+    request.setTransferTimeout(1000);
+    const auto result = await(client.load(request));
+    QVERIFY2(outcome(result).startsWith(expected), qPrintable(outcome(result)));
+    if (!result)
+        QVERIFY(!result.error().message().isEmpty());
+}
+
+void TestTR064Client::silentRouterTimesOut()
+{
+    m_router.setFault(QStringLiteral("/igdupnp/control/open"), FakeRouter::Fault::Silence);
+    TR064Client client(QStringLiteral("127.0.0.1"), {}, {});
+    QElapsedTimer timer;
+    timer.start();
+    const auto result =
+        await(client.soap(QStringLiteral("/igdupnp/control/open"), service, QStringLiteral("Echo")));
+    m_router.setFault(QStringLiteral("/igdupnp/control/open"), FakeRouter::Fault::None);
+    QCOMPARE(outcome(result), QStringLiteral("network(TimeoutError: Operation timed out)"));
+    QVERIFY(timer.elapsed() >= 7500);
+}
+
+void TestTR064Client::connectionRefused()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    RouterPorts ports = m_ports;
+    ports.tr064 = closed.serverPort();
+    closed.close();
+    RouterPorts::override(ports);
+    TR064Client client(QStringLiteral("127.0.0.1"), {}, {});
+    const auto result =
+        await(client.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo")));
+    QCOMPARE(outcome(result), QStringLiteral("network(ConnectionRefusedError: Connection refused)"));
+    QCOMPARE(result.error().message(), QStringLiteral("Connection refused"));
+}
+
+void TestTR064Client::oversizedBodyFails()
+{
+    m_router.setDocument(QStringLiteral("/huge.xml"), QByteArray(TR064Client::maxBodySize + 1, 'x'));
+    TR064Client client(QStringLiteral("127.0.0.1"), {}, {});
+    const auto result = await(client.fetch(client.baseURL() + QStringLiteral("/huge.xml")));
+    QCOMPARE(outcome(result), QStringLiteral("tooLarge"));
+    QVERIFY(result.error().message().contains(QStringLiteral("64 MiB")));
+}
+
+void TestTR064Client::destroyedClientEndsRequests()
+{
+    m_router.setFault(QStringLiteral("/slow.xml"), FakeRouter::Fault::Silence);
+    auto* client = new TR064Client(QStringLiteral("127.0.0.1"), {}, {});
+    auto task = client->fetch(client->baseURL() + QStringLiteral("/slow.xml"));
+    QTRY_COMPARE(m_router.requests().size(), 1);
+    delete client;
+    QCOMPARE(outcome(await(std::move(task))), QStringLiteral("authFailed"));
+}
+
+QTEST_GUILESS_MAIN(TestTR064Client)
+#include "TestTR064Client.moc"

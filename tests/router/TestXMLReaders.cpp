@@ -1,0 +1,113 @@
+#include "router/XMLLeaves.h"
+#include "router/XMLRecords.h"
+
+#include <QTest>
+
+using Leaves = XMLLeaves::Map;
+using Records = QList<XMLRecords::Record>;
+
+class TestXMLReaders : public QObject
+{
+    Q_OBJECT
+private slots:
+    void leaves_data();
+    void leaves();
+    void records_data();
+    void records();
+    void first();
+};
+
+void TestXMLReaders::leaves_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<Leaves>("expected");
+    QTest::newRow("soap answer")
+        << QByteArray("<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"e\"><s:Body>"
+                      "<u:GetInfoResponse xmlns:u=\"x\">\n<NewEnable>1</NewEnable>\n"
+                      "<NewSSID> Home </NewSSID>\n</u:GetInfoResponse></s:Body></s:Envelope>")
+        << Leaves{{"NewEnable", "1"}, {"NewSSID", "Home"}};
+    QTest::newRow("prefixed first wins")
+        << QByteArray("<r><a:Name>one</a:Name><Name>two</Name></r>") << Leaves{{"Name", "one"}};
+    QTest::newRow("unprefixed first wins")
+        << QByteArray("<r><Name>one</Name><b:Name>two</b:Name></r>") << Leaves{{"Name", "one"}};
+    QTest::newRow("white space does not block a later text")
+        << QByteArray("<r><Name>  \n </Name><x:Name>\tlater\n</x:Name></r>") << Leaves{{"Name", "later"}};
+    QTest::newRow("text after the last child belongs to the parent")
+        << QByteArray("<r><p>lost<c>1</c>kept</p></r>") << Leaves{{"c", "1"}, {"p", "kept"}};
+    QTest::newRow("entities gathered whole") << QByteArray("<r><v> Tom &amp; Jerry &lt;3&gt; &#228; </v></r>")
+                                             << Leaves{{"v", "Tom & Jerry <3> ä"}};
+    QTest::newRow("attributes, comments, CDATA ignored")
+        << QByteArray("<r a=\"1\"><v k=\"x\">t<!-- no --><![CDATA[cdata]]>u<?pi x?></v></r>")
+        << Leaves{{"v", "tu"}};
+    QTest::newRow("not XML") << QByteArray("this is no XML") << Leaves{};
+    QTest::newRow("HTML error page") << QByteArray("<html><body><p>Oops & more</p></body></html>")
+                                     << Leaves{};
+    QTest::newRow("empty") << QByteArray() << Leaves{};
+    QTest::newRow("truncated keeps what was read")
+        << QByteArray("<r><a>1</a><b>2</b><c>3") << Leaves{{"a", "1"}, {"b", "2"}};
+    QTest::newRow("error keeps what was read before it")
+        << QByteArray("<r><a>1</a><b>2</c><d>4</d></r>") << Leaves{{"a", "1"}};
+    QTest::newRow("unicode trimmed") << QByteArray("<r><v>\xc2\xa0 Grüße \xe2\x80\x83</v></r>")
+                                     << Leaves{{"v", "Grüße"}};
+}
+
+void TestXMLReaders::leaves()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(Leaves, expected);
+    QCOMPARE(XMLLeaves::parse(xml), expected);
+}
+
+void TestXMLReaders::records_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<Records>("expected");
+    QTest::newRow("contacts with nested numbers")
+        << QByteArray("<phonebooks><phonebook><contact><person><realName>Anna</realName></person>"
+                      "<telephony><number type=\"home\">030 1</number><number type=\"mobile\">0171 2</number>"
+                      "</telephony></contact><contact><person><realName>Ben</realName></person></contact>"
+                      "</phonebook></phonebooks>")
+        << "contact"
+        << Records{{{"realName", {"Anna"}}, {"number", {"030 1", "0171 2"}}}, {{"realName", {"Ben"}}}};
+    QTest::newRow("fields outside records ignored")
+        << QByteArray("<List><Name>outside</Name><Item><Name>in</Name></Item><Name>after</Name></List>")
+        << "Item" << Records{{{"Name", {"in"}}}};
+    QTest::newRow("empty and blank fields add nothing")
+        << QByteArray("<List><Item><A></A><B>  </B><C>c</C></Item><Item></Item></List>") << "Item"
+        << Records{{{"C", {"c"}}}, {}};
+    QTest::newRow("full names kept") << QByteArray("<L><Item><x:A>1</x:A><A>2</A></Item></L>") << "Item"
+                                     << Records{{{"x:A", {"1"}}, {"A", {"2"}}}};
+    QTest::newRow("prefixed record element is another name")
+        << QByteArray("<L><n:Item><A>1</A></n:Item></L>") << "Item" << Records{};
+    QTest::newRow("nested record discards the outer one")
+        << QByteArray("<L><Item><A>outer</A><Item><A>inner</A></Item><B>late</B></Item></L>") << "Item"
+        << Records{{{"A", {"inner"}}}};
+    QTest::newRow("unclosed record dropped")
+        << QByteArray("<L><Item><A>1</A></Item><Item><A>2</A></Item></L>").replace("</Item></L>", "</L>")
+        << "Item" << Records{{{"A", {"1"}}}};
+    QTest::newRow("truncated keeps finished records")
+        << QByteArray("<L><Call><Id>1</Id></Call><Call><Id>2</Id></Ca") << "Call" << Records{{{"Id", {"1"}}}};
+    QTest::newRow("entities gathered whole")
+        << QByteArray("<L><Item><N> A &amp; B </N></Item></L>") << "Item" << Records{{{"N", {"A & B"}}}};
+    QTest::newRow("not XML") << QByteArray("{\"json\": true}") << "Item" << Records{};
+}
+
+void TestXMLReaders::records()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, record);
+    QFETCH(Records, expected);
+    QCOMPARE(XMLRecords::parse(xml, record), expected);
+}
+
+void TestXMLReaders::first()
+{
+    const XMLRecords::Record record{{"number", {"1", "2"}}};
+    QCOMPARE(XMLRecords::first(record, QStringLiteral("number")),
+             std::optional<QString>(QStringLiteral("1")));
+    QCOMPARE(XMLRecords::first(record, QStringLiteral("name")), std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(TestXMLReaders)
+#include "TestXMLReaders.moc"
