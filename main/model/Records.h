@@ -9,6 +9,7 @@
 #include <optional>
 
 // Plain value records in which the model keeps what it reads from the router.
+// Every field has an initialiser, so designated initialisers may leave fields out (-Wextra).
 
 struct LiveCall
 {

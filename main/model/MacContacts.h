@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The user's address book: vCard files (*.vcf, at any depth) under
+// $XDG_DATA_HOME/contacts, as kept by vdirsyncer or khard or exported from an address book.
+// Access counts as granted while that folder exists and is readable.
+// Parsed cards stay cached with an index by number. A lookup looks at the files' times and sizes
+// at most every few seconds and re-reads only changed files, so it stays quick with thousands
+// of cards. Meant for the GUI thread; safe anywhere.
+class MacContacts
+{
+public:
+    struct Contact
+    {
+        QString name;                      // never empty
+        std::optional<QByteArray> image{}; // the card's photo bytes
+    };
+
+    // There is nobody to ask on this platform; access follows the folder's permissions.
+    static void requestAccess();
+    // The first card, in path order, with a number equal to `number` in normalised form.
+    // None without access, for a number without digits, or when that card has no name.
+    static std::optional<Contact> lookup(const QString& number);
+
+    // Tests and benchmarks point the address book at a folder of their own; the next lookup
+    // looks at the files at once.
+    static void setFolderForTesting(const QString& folder);
+};

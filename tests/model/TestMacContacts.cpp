@@ -1,0 +1,233 @@
+#include "model/MacContacts.h"
+#include "model/VCard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+
+QByteArray card(const QByteArray& lines)
+{
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "END:VCARD\r\n";
+}
+
+} // namespace
+
+class TestMacContacts : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_book;
+    QString m_folder; // what the address book is pointed at; empty for the default
+
+    void pointAt(const QString& folder)
+    {
+        m_folder = folder;
+        MacContacts::setFolderForTesting(folder);
+    }
+
+    void write(const QString& name, const QByteArray& content)
+    {
+        const QString path = m_book + u'/' + name;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        // A rewrite within the same moment must still count as a change.
+        static int tick = 0;
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(++tick),
+                                 QFileDevice::FileModificationTime));
+        // Lookups look at the files only every few seconds; this one must see the change.
+        MacContacts::setFolderForTesting(m_folder);
+    }
+
+    static std::optional<QString> nameFor(const QString& number)
+    {
+        const auto contact = MacContacts::lookup(number);
+        return contact ? std::optional(contact->name) : std::nullopt;
+    }
+
+private slots:
+    void init()
+    {
+        m_book = m_dir.filePath(QUuid::createUuid().toString(QUuid::Id128));
+        QVERIFY(QDir().mkpath(m_book));
+        pointAt(m_book);
+    }
+
+    void defaultFolderFollowsXdgDataHome()
+    {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        pointAt(QString());
+        QVERIFY(!MacContacts::lookup(u"030 1234567"_qs));
+        m_book = data.filePath(u"contacts"_qs);
+        write(u"deep/er/anna.vcf"_qs, card("FN:Anna\r\nTEL:030 1234567\r\n"));
+        QCOMPARE(nameFor(u"030 1234567"_qs), u"Anna"_qs);
+        write(u"ignored.txt"_qs, card("FN:Bert\r\nTEL:040 1\r\n"));
+        QVERIFY(!MacContacts::lookup(u"040 1"_qs));
+    }
+
+    void noAccessWithoutReadableFolder()
+    {
+        write(u"a.vcf"_qs, card("FN:Anna\r\nTEL:030 1234567\r\n"));
+        pointAt(m_dir.filePath(u"missing"_qs));
+        QVERIFY(!MacContacts::lookup(u"030 1234567"_qs));
+        pointAt(m_book);
+        QVERIFY(MacContacts::lookup(u"030 1234567"_qs));
+        if (geteuid() == 0)
+            QSKIP("root reads every folder");
+        QFile::setPermissions(m_book, QFileDevice::Permissions());
+        QVERIFY(!MacContacts::lookup(u"030 1234567"_qs));
+        QFile::setPermissions(m_book,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void matchesWrittenForms_data()
+    {
+        QTest::addColumn<QByteArray>("tel");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("+49 vs national")
+            << QByteArray("TEL;TYPE=cell:+49 (151) 123-456") << u"0151123456"_qs << true;
+        QTest::newRow("0049 vs +49") << QByteArray("TEL:0049 30 98765") << u"+49 30 98765"_qs << true;
+        QTest::newRow("tel URI with extension")
+            << QByteArray("TEL;VALUE=uri;TYPE=\"voice,home\":tel:+49-30-555;ext=12") << u"030555"_qs << true;
+        QTest::newRow("grouped") << QByteArray("item1.TEL:+41 44 123") << u"004144123"_qs << true;
+        QTest::newRow("abroad is not national") << QByteArray("TEL:+41 44 123") << u"044123"_qs << false;
+        QTest::newRow("prefix is no match") << QByteArray("TEL:030 12345") << u"030 1234"_qs << false;
+        QTest::newRow("letters only") << QByteArray("TEL:n/a") << u"n.a."_qs << false;
+        QTest::newRow("empty") << QByteArray("TEL:030 1") << QString() << false;
+    }
+    void matchesWrittenForms()
+    {
+        QFETCH(QByteArray, tel);
+        QFETCH(QString, asked);
+        QFETCH(bool, found);
+        write(u"a.vcf"_qs, card("FN:Anna\r\n" + tel + "\r\n"));
+        QCOMPARE(nameFor(asked).has_value(), found);
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<std::optional<QString>>("name");
+        QTest::newRow("full name") << QByteArray("N:Muster;Erika;;;\r\nFN:Erika Muster\r\nORG:ACME\r\n")
+                                   << std::optional(u"Erika Muster"_qs);
+        QTest::newRow("organisation")
+            << QByteArray("ORG:ACME\\; Söhne;Vertrieb\r\n") << std::optional(u"ACME; Söhne"_qs);
+        QTest::newRow("empty full name") << QByteArray("FN: \r\nORG:ACME\r\n") << std::optional(u"ACME"_qs);
+        QTest::newRow("escapes") << QByteArray("FN:M\\,\\;\\\\ \\nX\r\n") << std::optional(u"M,;\\ \nX"_qs);
+        QTest::newRow("folded") << QByteArray("FN:Hans-\r\n Jürgen\r\n\tMeier\r\n")
+                                << std::optional(u"Hans-JürgenMeier"_qs);
+        QTest::newRow("neither") << QByteArray("N:;;;;\r\n") << std::optional<QString>();
+    }
+    void names()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(std::optional<QString>, name);
+        write(u"a.vcf"_qs, card(lines + "TEL:030 1\r\n"));
+        QCOMPARE(nameFor(u"030 1"_qs), name);
+    }
+
+    void photos_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<std::optional<QByteArray>>("image");
+        const QByteArray b64 = png.toBase64();
+        QTest::newRow("3.0 base64, folded")
+            << "PHOTO;ENCODING=b;TYPE=PNG:" + b64.left(10) + "\r\n " + b64.mid(10) + "\r\n"
+            << std::optional(png);
+        QTest::newRow("4.0 data URI") << "PHOTO:data:image/png;base64," + b64 + "\r\n" << std::optional(png);
+        QTest::newRow("percent data URI")
+            << QByteArray("PHOTO:data:text/plain,%41b\r\n") << std::optional(QByteArray("Ab"));
+        QTest::newRow("linked photo")
+            << QByteArray("PHOTO;VALUE=uri:https://example.org/a.png\r\n") << std::optional<QByteArray>();
+        QTest::newRow("none") << QByteArray() << std::optional<QByteArray>();
+    }
+    void photos()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(std::optional<QByteArray>, image);
+        // The card sits behind another one, so its bytes are found again at the right place.
+        write(u"a.vcf"_qs, card("FN:Vorher\r\nTEL:1\r\nPHOTO;ENCODING=b:QUJD\r\n") +
+                               card("FN:Anna\r\nTEL:030 1\r\n" + lines));
+        const auto contact = MacContacts::lookup(u"030 1"_qs);
+        QVERIFY(contact);
+        QCOMPARE(contact->image, image);
+    }
+
+    void firstCardInPathOrderWins()
+    {
+        write(u"b.vcf"_qs, card("FN:Bert\r\nTEL:030 1\r\n"));
+        write(u"a/z.vcf"_qs,
+              card("FN:Anna\r\nTEL:030 1\r\n") + card("FN:Anton\r\nTEL:030 1\r\nTEL:030 2\r\n"));
+        QCOMPARE(nameFor(u"030 1"_qs), u"Anna"_qs);
+        QCOMPARE(nameFor(u"030 2"_qs), u"Anton"_qs);
+    }
+
+    void nameLessFirstMatchGivesNothing()
+    {
+        write(u"a.vcf"_qs, card("TEL:030 1\r\n"));
+        write(u"b.vcf"_qs, card("FN:Bert\r\nTEL:030 1\r\n"));
+        QCOMPARE(nameFor(u"030 1"_qs), std::nullopt);
+    }
+
+    void brokenFilesAreSkipped_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("never ends") << QByteArray("BEGIN:VCARD\nFN:X\nTEL:030 1\n");
+        QTest::newRow("end without begin") << QByteArray("FN:X\nTEL:030 1\nEND:VCARD\n");
+        QTest::newRow("nested") << QByteArray(
+            "BEGIN:VCARD\nBEGIN:VCARD\nFN:X\nTEL:030 1\nEND:VCARD\nEND:VCARD\n");
+        QTest::newRow("no property") << QByteArray("BEGIN:VCARD\nFN:X\nTEL:030 1\njunk\nEND:VCARD\n");
+        QTest::newRow("binary") << QByteArray("\x00\xff\x01\x02", 4);
+    }
+    void brokenFilesAreSkipped()
+    {
+        QFETCH(QByteArray, content);
+        write(u"a.vcf"_qs, content);
+        write(u"b.vcf"_qs, card("FN:Bert\r\nTEL:030 1\r\n"));
+        QCOMPARE(nameFor(u"030 1"_qs), u"Bert"_qs);
+        QVERIFY(!VCard::parse(content, VCard::Photos::Skip));
+    }
+
+    void readsWhatAddressBooksWrite()
+    {
+        // LF endings, lower-case keywords, blank lines, Latin-1 from an old export.
+        write(u"a.vcf"_qs, "\nbegin:vcard\nversion:4.0\n\nfn:J\xfcrgen\ntel:+49 30 1\nend:vcard\n\n");
+        QCOMPARE(nameFor(u"030 1"_qs), u"Jürgen"_qs);
+        QVERIFY(VCard::parse(QByteArray(), VCard::Photos::Skip)->isEmpty());
+    }
+
+    void followsChanges()
+    {
+        write(u"a.vcf"_qs, card("FN:Anna\r\nTEL:030 1\r\n"));
+        QCOMPARE(nameFor(u"030 1"_qs), u"Anna"_qs);
+        write(u"a.vcf"_qs, card("FN:Anne\r\nTEL:030 1\r\n"));
+        QCOMPARE(nameFor(u"030 1"_qs), u"Anne"_qs);
+        write(u"sub/b.vcf"_qs, card("FN:Bert\r\nTEL:040 2\r\n"));
+        QCOMPARE(nameFor(u"040 2"_qs), u"Bert"_qs);
+        QVERIFY(QFile::remove(m_book + u"/a.vcf"_qs));
+        pointAt(m_book);
+        QCOMPARE(nameFor(u"030 1"_qs), std::nullopt);
+        QCOMPARE(nameFor(u"040 2"_qs), u"Bert"_qs);
+    }
+
+    void requestAccessAsksNothing()
+    {
+        MacContacts::requestAccess();
+        QVERIFY(!MacContacts::lookup(u"030 1"_qs));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMacContacts)
+#include "TestMacContacts.moc"
