@@ -1,4 +1,5 @@
 #include "model/FritzModel.h"
+#include "model/MacContacts.h"
 #include "model/Notifier.h"
 #include "router/TR064Client.h"
 #include "router/XMLLeaves.h"
@@ -37,6 +38,8 @@ void FritzModel::start()
 {
     m_notifier->listen();
     connect(m_notifier, &Notifier::callback, this, &FritzModel::dial);
+    if (useMacContacts())
+        MacContacts::requestAccess();
     restart();
     if (QCoreApplication::arguments().contains(u"--test-call"_s))
         QTimer::singleShot(2s, this, &FritzModel::simulateCall);

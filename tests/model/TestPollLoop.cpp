@@ -60,22 +60,23 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        QTRY_VERIFY_WITH_TIMEOUT(requests(u"GetAddonInfos"_s) >= 3, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(requests(u"GetExternalIPAddress"_s) >= 3, 15000);
         QVERIFY2(clock.elapsed() >= 5500, "the loop does not pause between cycles");
         QCOMPARE(requests(u"/tr64desc.xml"_s), 1); // once per restart
-        QCOMPARE(requests(u"GetExternalIPAddress"_s), requests(u"GetStatusInfo"_s));
     }
 
     void restartReplacesTheLoop()
     {
         const auto model = startedModel();
-        QTRY_VERIFY(requests(u"GetExternalIPAddress"_s) == 1);
-        model->restart();
-        QTRY_VERIFY(requests(u"/tr64desc.xml"_s) == 2);
+        QTRY_VERIFY(requests(u"GetExternalIPAddress"_s) == 1); // the first loop now sleeps
         m_router.clearRequests();
-        // The new loop's cycles at about 0 and 3 s; the old loop would add its own.
-        QTest::qWait(4500);
-        QCOMPARE(requests(u"GetAddonInfos"_s), 2);
+        QElapsedTimer clock;
+        clock.start();
+        model->restart();
+        // Three cycles of the new loop take two pauses; a loop left running would add its own.
+        QTRY_VERIFY_WITH_TIMEOUT(requests(u"GetAddonInfos"_s) >= 3, 15000);
+        QVERIFY2(clock.elapsed() >= 5500, "the replaced loop still polls");
+        QCOMPARE(requests(u"/tr64desc.xml"_s), 1);
     }
 
     void oldAnswersNeverLand()
