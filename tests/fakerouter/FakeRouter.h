@@ -43,6 +43,7 @@ public:
         Silence,  // read the request, never answer
         Reset,    // drop the connection with a TCP reset instead of answering
         Truncate, // announce the whole body, send half of it, close
+        Unsized,  // no Content-Length: the body ends when the connection closes
     };
     using Arguments = QMap<QString, QString>;
 
