@@ -1,4 +1,7 @@
+#include "model/FritzModel.h"
+
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -7,5 +10,7 @@ int main(int argc, char* argv[])
     app.setOrganizationName(QStringLiteral("Zorvane"));
     // A tray utility keeps running with no window open.
     app.setQuitOnLastWindowClosed(false);
+    FritzModel& model = FritzModel::shared();
+    QTimer::singleShot(0, &model, &FritzModel::start);
     return app.exec();
 }

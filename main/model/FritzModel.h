@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QCoro/QCoroTask>
 #include <concepts>
 #include <functional>
@@ -42,6 +43,9 @@ public:
     static bool sampleMode;
 
     // ---- Settings: stored at once under their own name, absent key = default, no signal.
+    // The settings store QSettings("Zorvane", "Zorvane"), for the model's other stored values too.
+    static QVariant setting(const QString& key, const QVariant& fallback = {});
+    static void setSetting(const QString& key, const QVariant& value);
     QString host() const;
     void setHost(const QString& value);
     QString user() const;
@@ -162,6 +166,8 @@ public:
     };
     // Which loaders a poll cycle runs besides the internet poll.
     static PollPlan pollPlan(qint64 tick, bool hasCredentials);
+    // One cycle: the internet status, then the loaders the plan names.
+    QCoro::Task<> pollCycle(PollPlan plan);
     void start();
     void restart();
     QCoro::Task<> loadDeviceInfo();

@@ -2,9 +2,32 @@
 
 #include "router/XMLEvents.h"
 
+#include <deque>
+
+namespace {
+// Field names repeat in every record: share one string per name instead of building a new one per
+// element.
+class Names
+{
+public:
+    const QString& operator()(QStringView name)
+    {
+        for (const QString& known : m_names)
+            if (known == name)
+                return known;
+        m_names.push_back(name.toString());
+        return m_names.back();
+    }
+
+private:
+    std::deque<QString> m_names;
+};
+} // namespace
+
 QList<XMLRecords::Record> XMLRecords::parse(QByteArrayView xml, const QString& record)
 {
     QList<Record> records;
+    Names names;
     std::optional<Record> current;
     XMLEvents::walk(
         xml,
@@ -19,7 +42,7 @@ QList<XMLRecords::Record> XMLRecords::parse(QByteArrayView xml, const QString& r
                     records.append(std::move(*current));
                 current.reset();
             } else if (current && !value.isEmpty()) {
-                (*current)[name.toString()].append(value.toString());
+                (*current)[names(name)].append(value.toString());
             }
         });
     return records;

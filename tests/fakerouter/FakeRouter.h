@@ -43,6 +43,7 @@ public:
         Silence,  // read the request, never answer
         Reset,    // drop the connection with a TCP reset instead of answering
         Truncate, // announce the whole body, send half of it, close
+        Unsized,  // no Content-Length: the body ends when the connection closes
     };
     using Arguments = QMap<QString, QString>;
 
@@ -123,5 +124,5 @@ private:
     QThread* m_thread;
     FakeRouterServer* m_server;
     std::shared_ptr<Routes> m_routes;
-    quint16 m_callMonitorPort = 0;
+    RouterPorts m_ports{0, 0, 0};
 };

@@ -155,7 +155,10 @@ void FakeRouterServer::respond(QTcpSocket* socket, const FakeRouter::Routes::Dec
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    const bool unsized = decision.fault == FakeRouter::Fault::Unsized;
+    if (!unsized)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    keepAlive = keepAlive && !unsized;
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";

@@ -256,7 +256,8 @@ private slots:
         QCOMPARE(missed.summary, u"Verpasster Anruf"_s);
         QCOMPARE(missed.body, missedBody);
         QCOMPARE(missed.replacesId, ring.id);
-        QCOMPARE(missed.actions, callback ? QStringList{u"callback"_s, u"Zurückrufen"_s} : QStringList());
+        const QStringList callbackAction{u"callback"_s, u"Zurückrufen"_s};
+        QCOMPARE(missed.actions, callback ? callbackAction : QStringList());
         QTest::qWait(int(delays.ended.count()) * 2);
         QVERIFY(model().liveCalls().contains(u"3"_s));
         QTRY_VERIFY_WITH_TIMEOUT(model().liveCalls().isEmpty(), 10000);

@@ -30,6 +30,15 @@ QByteArray soapEnvelope(const QString& action, const QString& arguments)
         .toUtf8();
 }
 
+// One character per request the router saw: "A" when it carried an Authorization header, else "-".
+QString authorizations(const FakeRouter& router)
+{
+    QString seen;
+    for (const FakeRouter::Request& request : router.requests())
+        seen += request.header("authorization").isEmpty() ? u'-' : u'A';
+    return seen;
+}
+
 FakeRouter::Response answer(int status, QByteArray body, QByteArray contentType = "text/html")
 {
     return FakeRouter::Response(status, std::move(body), std::move(contentType));
@@ -54,6 +63,7 @@ private slots:
     void digest_data();
     void digest();
     void credentialsAreKeptForTheClient();
+    void concurrentCalls();
     void urlThatDoesNotFormSendsNothing_data();
     void urlThatDoesNotFormSendsNothing();
     void transportFailures_data();
@@ -229,7 +239,6 @@ void TestTR064Client::digest_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("expected");
-    // Requests the router sees; "A" marks one that carried an Authorization header.
     QTest::addColumn<QString>("attempts");
     QTest::newRow("right password") << "admin"
                                     << "admin"
@@ -275,10 +284,7 @@ void TestTR064Client::digest()
         QCOMPARE(result->value(QStringLiteral("NewEcho")), QStringLiteral("x&y"));
         QCOMPARE(result->value(QStringLiteral("NewState")), QStringLiteral("Up"));
     }
-    QString seen;
-    for (const FakeRouter::Request& request : m_router.requests())
-        seen += request.header("authorization").isEmpty() ? u'-' : u'A';
-    QCOMPARE(seen, attempts);
+    QCOMPARE(authorizations(m_router), attempts);
 }
 
 void TestTR064Client::credentialsAreKeptForTheClient()
@@ -288,8 +294,28 @@ void TestTR064Client::credentialsAreKeptForTheClient()
         QCOMPARE(outcome(await(
                      client.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo")))),
                  QStringLiteral("ok"));
-    // Only the first request is challenged; the rest answer the known nonce's realm at once.
-    QVERIFY(m_router.requests().size() <= 4);
+    // The credential is kept for the client's life: later requests carry it at once.
+    QCOMPARE(authorizations(m_router), QStringLiteral("-AAA"));
+    m_router.clearRequests();
+    TR064Client fresh(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("secret"));
+    QCOMPARE(
+        outcome(await(fresh.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo")))),
+        QStringLiteral("ok"));
+    QCOMPARE(authorizations(m_router), QStringLiteral("-A"));
+}
+
+void TestTR064Client::concurrentCalls()
+{
+    TR064Client client(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("secret"));
+    std::vector<QCoro::Task<TR064Result<XMLLeaves::Map>>> calls;
+    for (int i = 0; i < 20; ++i)
+        calls.push_back(client.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo"),
+                                    {{QStringLiteral("NewIn"), QString::number(i)}}));
+    for (int i = 0; i < 20; ++i) {
+        const auto result = await(std::move(calls[i]));
+        QCOMPARE(outcome(result), QStringLiteral("ok"));
+        QCOMPARE(result->value(QStringLiteral("NewEcho")), QString::number(i));
+    }
 }
 
 void TestTR064Client::urlThatDoesNotFormSendsNothing_data()
@@ -333,6 +359,7 @@ void TestTR064Client::transportFailures_data()
     QTest::newRow("silence") << FakeRouter::Fault::Silence << 0 << "network(TimeoutError";
     QTest::newRow("reset") << FakeRouter::Fault::Reset << 0 << "network(RemoteHostClosedError";
     QTest::newRow("truncated body") << FakeRouter::Fault::Truncate << 0 << "network(RemoteHostClosedError";
+    QTest::newRow("body ended by closing") << FakeRouter::Fault::Unsized << 0 << "ok";
 }
 
 void TestTR064Client::transportFailures()
@@ -384,9 +411,13 @@ void TestTR064Client::oversizedBodyFails()
 {
     m_router.setDocument(QStringLiteral("/huge.xml"), QByteArray(TR064Client::maxBodySize + 1, 'x'));
     TR064Client client(QStringLiteral("127.0.0.1"), {}, {});
-    const auto result = await(client.fetch(client.baseURL() + QStringLiteral("/huge.xml")));
-    QCOMPARE(outcome(result), QStringLiteral("tooLarge"));
-    QVERIFY(result.error().message().contains(QStringLiteral("64 MiB")));
+    // Once with the size announced in Content-Length, once found out while receiving.
+    for (const FakeRouter::Fault framing : {FakeRouter::Fault::None, FakeRouter::Fault::Unsized}) {
+        m_router.setFault(QStringLiteral("/huge.xml"), framing);
+        const auto result = await(client.fetch(client.baseURL() + QStringLiteral("/huge.xml")));
+        QCOMPARE(outcome(result), QStringLiteral("tooLarge"));
+        QVERIFY(result.error().message().contains(QStringLiteral("64 MiB")));
+    }
 }
 
 void TestTR064Client::destroyedClientEndsRequests()

@@ -1,0 +1,127 @@
+#include "model/FritzModel.h"
+#include "router/TR064Client.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString commonControl = u"/igdupnp/control/WANCommonIFC1"_s;
+const QString commonService = u"urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1"_s;
+const QString connectionControl = u"/igdupnp/control/WANIPConn1"_s;
+const QString connectionService = u"urn:schemas-upnp-org:service:WANIPConnection:1"_s;
+constexpr qsizetype maxRateSamples = 100;
+constexpr qsizetype maxOutages = 100;
+
+// The whole text as a number; router text that is no finite number counts as missing.
+std::optional<double> decimal(const XMLLeaves::Map& answer, const QString& key)
+{
+    bool ok = false;
+    const double value = answer.value(key).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+void storeOutages(const QList<Outage>& outages)
+{
+    FritzModel::setSetting(u"outages"_s, Outage::encodeList(outages));
+}
+
+void markUnreachable(FritzModel& model)
+{
+    model.setReachable(false);
+    model.setDownRate(0);
+    model.setUpRate(0);
+}
+} // namespace
+
+QCoro::Task<> FritzModel::pollInternet()
+{
+    const std::shared_ptr<TR064Client> client = m_client;
+    if (!client)
+        co_return;
+    const Epoch alive = epoch();
+
+    const auto addon = co_await client->soap(commonControl, commonService, u"GetAddonInfos"_s);
+    if (!alive)
+        co_return;
+    if (!addon) {
+        markUnreachable(*this);
+        co_return;
+    }
+    setDownRate(decimal(*addon, u"NewByteReceiveRate"_s).value_or(0) * 8);
+    setUpRate(decimal(*addon, u"NewByteSendRate"_s).value_or(0) * 8);
+    if (const auto value = decimal(*addon, u"NewX_AVM_DE_Layer1DownstreamMaxBitRate64"_s))
+        setMaxDown(*value);
+    if (const auto value = decimal(*addon, u"NewX_AVM_DE_Layer1UpstreamMaxBitRate64"_s))
+        setMaxUp(*value);
+    setTotalRecv(decimal(*addon, u"NewX_AVM_DE_TotalBytesReceived64"_s).value_or(0));
+    setTotalSent(decimal(*addon, u"NewX_AVM_DE_TotalBytesSent64"_s).value_or(0));
+    if (const auto type = addon->constFind(u"NewX_AVM_DE_WANAccessType"_s); type != addon->cend())
+        setAccessType(*type);
+    const QDateTime now = QDateTime::currentDateTime();
+    m_traffic.update(m_totalRecv, m_totalSent, now);
+    emit changed();
+    checkVolumeLimit();
+    m_rateHistory.append(RateSample{.date = now, .down = m_downRate, .up = m_upRate});
+    if (m_rateHistory.size() > maxRateSamples)
+        m_rateHistory.remove(0, m_rateHistory.size() - maxRateSamples);
+    emit changed();
+
+    const auto status = co_await client->soap(connectionControl, connectionService, u"GetStatusInfo"_s);
+    if (!alive)
+        co_return;
+    if (!status) {
+        markUnreachable(*this);
+        co_return;
+    }
+    setConnectionStatus(status->value(u"NewConnectionStatus"_s));
+    bool ok = false;
+    const qint64 uptime = status->value(u"NewUptime"_s).toLongLong(&ok);
+    setUptime(ok ? uptime : 0);
+
+    const auto address =
+        co_await client->soap(connectionControl, connectionService, u"GetExternalIPAddress"_s);
+    if (!alive)
+        co_return;
+    if (!address) {
+        markUnreachable(*this);
+        co_return;
+    }
+    setExternalIP(address->value(u"NewExternalIPAddress"_s));
+    setReachable(true);
+    setOnline(m_connectionStatus == u"Connected"_s);
+}
+
+void FritzModel::setOnline(bool on)
+{
+    if (m_online && *m_online != on) {
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!on) {
+            m_outages.prepend(Outage{.start = now, .end = std::nullopt});
+        } else if (const auto open = std::ranges::find_if(m_outages, [](const Outage& o) { return !o.end; });
+                   open != m_outages.end()) {
+            open->end = now;
+        }
+        if (m_outages.size() > maxOutages)
+            m_outages.resize(maxOutages);
+        emit changed();
+        storeOutages(m_outages);
+        if (notifyInternet()) {
+            if (on)
+                notify(u"Internet wieder verbunden"_s, u"Externe IP: "_s + m_externalIP, u"internet"_s);
+            else
+                notify(u"Internetverbindung getrennt"_s, m_modelName, u"internet"_s);
+        }
+    }
+    setOnlineState(on);
+}
+
+void FritzModel::clearOutages()
+{
+    const qsizetype removed = m_outages.removeIf([](const Outage& outage) { return outage.end.has_value(); });
+    if (removed > 0)
+        emit changed();
+    storeOutages(m_outages);
+}

@@ -1,0 +1,20 @@
+#include "model/FritzModel.h"
+#include "model/Notifier.h"
+
+using namespace Qt::StringLiterals;
+
+void FritzModel::notify(const QString& title, const QString& body, const QString& id,
+                        const std::optional<QString>& category, const QHash<QString, QString>& userInfo)
+{
+    m_notifier->post({id, title, body, category, userInfo});
+}
+
+void FritzModel::notifyOnce(const QString& key, const QString& title, const QString& body)
+{
+    const QString mark = u"notified-"_s + key;
+    if (setting(mark, false).toBool())
+        return;
+    // Marked first: a notice the server refuses is not offered again either.
+    setSetting(mark, true);
+    notify(title, body, key);
+}

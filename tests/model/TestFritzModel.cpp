@@ -1,0 +1,251 @@
+#include "model/CallPopupController.h"
+#include "model/FritzModel.h"
+#include "router/Keychain.h"
+#include "support/SettingsSandbox.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct Setting
+{
+    std::function<QVariant(const FritzModel&)> get;
+    std::function<void(FritzModel&, const QVariant&)> set;
+};
+
+template <class T>
+Setting accessor(T (FritzModel::*get)() const,
+                 void (FritzModel::*set)(std::conditional_t<std::is_same_v<T, QString>, const T&, T>))
+{
+    return {[get](const FritzModel& m) { return QVariant::fromValue((m.*get)()); },
+            [set](FritzModel& m, const QVariant& v) { (m.*set)(v.value<T>()); }};
+}
+
+QSettings settings()
+{
+    return QSettings(u"Zorvane"_s, u"Zorvane"_s);
+}
+
+LiveCall call(const QString& id, LiveCall::Phase phase)
+{
+    LiveCall c;
+    c.id = id;
+    c.phase = phase;
+    return c;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Setting)
+
+class TestFritzModel : public QObject
+{
+    Q_OBJECT
+    SettingsSandbox m_sandbox;
+
+private slots:
+    void init() { SettingsSandbox::clear(); }
+
+    void settingDefaultsAndWrites_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<Setting>("setting");
+        QTest::addColumn<QVariant>("fallback");
+        QTest::addColumn<QVariant>("other");
+        const auto row = [](const QString& key, Setting s, QVariant fallback, QVariant other) {
+            QTest::newRow(key.toUtf8()) << key << s << fallback << other;
+        };
+        using M = FritzModel;
+        row(u"host"_s, accessor(&M::host, &M::setHost), u"fritz.box"_s, u"192.168.178.1"_s);
+        row(u"user"_s, accessor(&M::user, &M::setUser), QString(), u"admin"_s);
+        row(u"popupIncoming"_s, accessor(&M::popupIncoming, &M::setPopupIncoming), true, false);
+        row(u"popupOutgoing"_s, accessor(&M::popupOutgoing, &M::setPopupOutgoing), false, true);
+        row(u"notifyInternet"_s, accessor(&M::notifyInternet, &M::setNotifyInternet), true, false);
+        row(u"showRateInMenuBar"_s, accessor(&M::showRateInMenuBar, &M::setShowRateInMenuBar), false, true);
+        row(u"useMacContacts"_s, accessor(&M::useMacContacts, &M::setUseMacContacts), true, false);
+        row(u"dialPhone"_s, accessor(&M::dialPhone, &M::setDialPhone), QString(), u"Küche"_s);
+        row(u"dndManual"_s, accessor(&M::dndManual, &M::setDndManual), false, true);
+        row(u"dndScheduled"_s, accessor(&M::dndScheduled, &M::setDndScheduled), false, true);
+        row(u"dndFrom"_s, accessor(&M::dndFrom, &M::setDndFrom), 1320, 60);
+        row(u"dndTo"_s, accessor(&M::dndTo, &M::setDndTo), 420, 0);
+        row(u"notifyNewDevices"_s, accessor(&M::notifyNewDevices, &M::setNotifyNewDevices), true, false);
+        row(u"notifyTAM"_s, accessor(&M::notifyTAM, &M::setNotifyTAM), true, false);
+        row(u"notifyUpdate"_s, accessor(&M::notifyUpdate, &M::setNotifyUpdate), true, false);
+        row(u"monthlyLimitGB"_s, accessor(&M::monthlyLimitGB, &M::setMonthlyLimitGB), 0, 250);
+    }
+    void settingDefaultsAndWrites()
+    {
+        QFETCH(QString, key);
+        QFETCH(Setting, setting);
+        QFETCH(QVariant, fallback);
+        QFETCH(QVariant, other);
+        FritzModel model;
+        QSignalSpy changed(&model, &FritzModel::changed);
+
+        QCOMPARE(setting.get(model), fallback);
+        QVERIFY2(settings().allKeys().isEmpty(), "reading a setting wrote to the store");
+
+        setting.set(model, other);
+        QCOMPARE(settings().value(key).toString(), other.toString()); // stored at once, by name
+        QCOMPARE(setting.get(model), other);
+        QCOMPARE(setting.get(FritzModel()), other);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void freshModelState()
+    {
+        FritzModel model;
+        QCOMPARE(model.modelName(), u"FRITZ!Box"_s);
+        QCOMPARE(model.firmware(), QString());
+        QVERIFY(!model.reachable());
+        QVERIFY(!model.online());
+        QCOMPARE(model.monitorState(), CallMonitor::State::stopped());
+        QCOMPARE(model.uptime(), 0);
+        QCOMPARE(model.downRate(), 0.0);
+        QVERIFY(model.rateHistory().isEmpty());
+        QVERIFY(model.outages().isEmpty());
+        QVERIFY(model.watched().isEmpty());
+        QVERIFY(model.hosts().isEmpty());
+        QVERIFY(model.liveCalls().isEmpty());
+        QVERIFY(!model.authError());
+        QVERIFY(!model.busy());
+        QVERIFY(!model.lastMessage());
+        QVERIFY(!model.activeCall());
+        QCOMPARE(model.wlanCount(), 0);
+        QVERIFY(settings().allKeys().isEmpty());
+    }
+
+    void publishedChangeIsAnnouncedOnce()
+    {
+        FritzModel model;
+        QSignalSpy changed(&model, &FritzModel::changed);
+        model.setExternalIP(u"203.0.113.7"_s);
+        model.setExternalIP(u"203.0.113.7"_s);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(model.externalIP(), u"203.0.113.7"_s);
+    }
+
+    void watchList_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("absent") << QVariant() << QStringList();
+        QTest::newRow("two") << QVariant(QStringList{u"AA:BB"_s, u"CC:DD"_s})
+                             << QStringList{u"AA:BB"_s, u"CC:DD"_s};
+        QTest::newRow("duplicate collapses") << QVariant(QStringList{u"AA:BB"_s, u"AA:BB"_s, u"CC:DD"_s})
+                                             << QStringList{u"AA:BB"_s, u"CC:DD"_s};
+        QTest::newRow("one") << QVariant(QStringList{u"AA:BB"_s}) << QStringList{u"AA:BB"_s};
+        QTest::newRow("empty list") << QVariant(QStringList()) << QStringList();
+        QTest::newRow("not texts") << QVariant(QByteArray("\x01\x02")) << QStringList();
+    }
+    void watchList()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, expected);
+        if (stored.isValid())
+            settings().setValue(u"watchedMACs"_s, stored);
+        const QVariant before = settings().value(u"watchedMACs"_s);
+
+        FritzModel model;
+        QCOMPARE(model.watched(), QSet<QString>(expected.begin(), expected.end()));
+        QCOMPARE(settings().value(u"watchedMACs"_s), before);
+    }
+
+    void outageList_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("firstOpen");
+        QTest::newRow("absent") << QByteArray() << 0 << false;
+        QTest::newRow("newest open first")
+            << QByteArray(R"([{"start":788000000},{"start":787000000,"end":787000600}])") << 2 << true;
+        QTest::newRow("malformed JSON") << QByteArray(R"([{"start":788000000)") << 0 << false;
+        QTest::newRow("element without start")
+            << QByteArray(R"([{"start":788000000},{"end":787000600}])") << 0 << false;
+        QTest::newRow("not a list") << QByteArray(R"({"start":788000000})") << 0 << false;
+    }
+    void outageList()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, count);
+        QFETCH(bool, firstOpen);
+        if (!stored.isNull())
+            settings().setValue(u"outages"_s, stored);
+
+        FritzModel model;
+        QCOMPARE(model.outages().size(), count);
+        if (count > 0) {
+            QCOMPARE(!model.outages().first().end, firstOpen);
+            QCOMPARE(model.outages().first().start,
+                     QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addSecs(788000000));
+        }
+        // What could not be read is left as it was.
+        QCOMPARE(settings().value(u"outages"_s).toByteArray(), stored);
+    }
+
+    void passwordLivesInTheKeychain()
+    {
+        FritzModel model;
+        QString storedWhenAnnounced;
+        connect(&model, &FritzModel::changed, this,
+                [&] { storedWhenAnnounced = Keychain::get(u"password"_s); });
+
+        model.setPassword(u"geheim & sicher"_s);
+        QCOMPARE(storedWhenAnnounced, u"geheim & sicher"_s);
+        QCOMPARE(model.password(), u"geheim & sicher"_s);
+        QVERIFY(!settings().allKeys().contains(u"password"_s));
+
+        FritzModel::sampleMode = true;
+        const QString placeholder = model.password();
+        FritzModel::sampleMode = false;
+        QCOMPARE(placeholder, u"demo"_s);
+
+        model.setPassword(QString());
+        QCOMPARE(Keychain::get(u"password"_s), QString());
+        QCOMPARE(model.password(), QString());
+    }
+
+    void derivedValues()
+    {
+        FritzModel model;
+        model.setLiveCalls({{u"1"_s, call(u"1"_s, LiveCall::Phase::connected())},
+                            {u"2"_s, call(u"2"_s, LiveCall::Phase::ringing())}});
+        QVERIFY(model.isRinging());
+        model.setActiveCallID(u"1"_s);
+        QCOMPARE(model.activeCall()->id, u"1"_s);
+        model.setActiveCallID(u"9"_s);
+        QVERIFY(!model.activeCall());
+
+        model.setLiveCalls({{u"3"_s, call(u"3"_s, LiveCall::Phase::ended(true))}});
+        QVERIFY(!model.isRinging());
+
+        NetHost on;
+        on.active = true;
+        model.setHosts({on, NetHost(), on});
+        QCOMPARE(model.activeDevices(), 2);
+
+        TAMMessage fresh;
+        fresh.isNew = true;
+        model.setTamMessages({fresh, TAMMessage()});
+        QCOMPARE(model.newTAMCount(), 1);
+    }
+
+    void popupControllerAnnouncesRequests()
+    {
+        FritzModel model;
+        QSignalSpy shown(&model.popup(), &CallPopupController::shown);
+        QSignalSpy hidden(&model.popup(), &CallPopupController::hidden);
+        model.popup().show(model);
+        model.popup().hide();
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(hidden.count(), 1);
+    }
+
+    void sharedIsOneInstance() { QCOMPARE(&FritzModel::shared(), &FritzModel::shared()); }
+};
+
+QTEST_MAIN(TestFritzModel)
+#include "TestFritzModel.moc"

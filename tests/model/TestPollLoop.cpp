@@ -1,0 +1,157 @@
+#include "fakerouter/FakeInternet.h"
+#include "fakerouter/FakeRouter.h"
+#include "model/FritzModel.h"
+#include "support/SettingsSandbox.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The poll loop running for real against the fake router: a few 3 s cycles, restarts, refreshes.
+class TestPollLoop : public QObject
+{
+    Q_OBJECT
+    SettingsSandbox m_sandbox;
+    FakeRouter m_router;
+    std::unique_ptr<FakeInternet> m_internet;
+
+    int requests(const QString& action) const
+    {
+        const QList<FakeRouter::Request> all = m_router.requests();
+        return int(std::ranges::count_if(all, [&](const FakeRouter::Request& request) {
+            return action.startsWith(u'/') ? request.path == action
+                                           : request.header("soapaction").endsWith('#' + action.toUtf8());
+        }));
+    }
+
+    std::unique_ptr<FritzModel> startedModel()
+    {
+        auto model = std::make_unique<FritzModel>();
+        model->setHost(u"127.0.0.1"_s);
+        model->restart();
+        return model;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_router.start());
+        m_router.useForClients();
+    }
+
+    void init()
+    {
+        SettingsSandbox::clear();
+        m_internet = std::make_unique<FakeInternet>(m_router);
+        m_router.setFault(u"/igdupnp/control/WANCommonIFC1"_s, FakeRouter::Fault::None);
+        m_router.clearRequests();
+    }
+
+    void cyclesEveryThreeSeconds()
+    {
+        const auto model = startedModel();
+        QTRY_VERIFY(model->reachable() == true);
+        QCOMPARE(model->modelName(), u"FRITZ!Box 7590"_s);
+        QCOMPARE(model->firmware(), u"154.07.57"_s);
+        QCOMPARE(model->wlanCount(), FakeInternet::wlanServices);
+        QCOMPARE(model->downRate(), 1000000.0);
+
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(requests(u"GetExternalIPAddress"_s) >= 3, 15000);
+        QVERIFY2(clock.elapsed() >= 5500, "the loop does not pause between cycles");
+        QCOMPARE(requests(u"/tr64desc.xml"_s), 1); // once per restart
+    }
+
+    void restartReplacesTheLoop()
+    {
+        const auto model = startedModel();
+        QTRY_VERIFY(requests(u"GetExternalIPAddress"_s) == 1); // the first loop now sleeps
+        m_router.clearRequests();
+        QElapsedTimer clock;
+        clock.start();
+        model->restart();
+        // Three cycles of the new loop take two pauses; a loop left running would add its own.
+        QTRY_VERIFY_WITH_TIMEOUT(requests(u"GetAddonInfos"_s) >= 3, 15000);
+        QVERIFY2(clock.elapsed() >= 5500, "the replaced loop still polls");
+        QCOMPARE(requests(u"/tr64desc.xml"_s), 1);
+    }
+
+    void oldAnswersNeverLand()
+    {
+        QList<double> seen;
+        const auto model = std::make_unique<FritzModel>();
+        connect(model.get(), &FritzModel::changed, this, [&] {
+            if (seen.isEmpty() || seen.last() != model->downRate())
+                seen << model->downRate();
+        });
+        model->setHost(u"127.0.0.1"_s);
+        m_router.setFault(u"/igdupnp/control/WANCommonIFC1"_s, FakeRouter::Fault::None, 1500);
+        m_internet->setValue(u"NewByteReceiveRate"_s, u"1000"_s);
+        model->restart();
+        QTRY_VERIFY(requests(u"GetAddonInfos"_s) == 1); // answer on its way back, slowly
+
+        m_internet->setValue(u"NewByteReceiveRate"_s, u"2000"_s);
+        model->restart(); // the old client stays until its answer has come
+        QTRY_VERIFY_WITH_TIMEOUT(model->downRate() == 16000.0, 8000);
+        QTest::qWait(500);
+        QVERIFY2(!seen.contains(8000.0), "an answer of the replaced client changed the model");
+        QCOMPARE(model->rateHistory().size(), 1);
+    }
+
+    void restartClearsTheListedState()
+    {
+        FritzModel model;
+        model.setHost(u"127.0.0.1"_s);
+        model.setHosts({NetHost{.mac = u"AA:BB"_s}});
+        model.setRecentCalls({CallEntry()});
+        model.setTamMessages({TAMMessage()});
+        model.setWlans({WLANInfo{.id = 1}});
+        model.setSmartDevices({SmartDevice{.ain = u"1"_s}});
+        model.setPhones({u"Küche"_s});
+        model.setAuthError(u"Anmeldung an der FRITZ!Box fehlgeschlagen"_s);
+        model.setOnlineState(false);
+        model.setOutages({Outage{QDateTime::currentDateTime(), std::nullopt}});
+        model.setLastMessage(u"WLAN: Fehler"_s);
+        model.setUpdateVersion(u"8.00"_s);
+
+        model.restart();
+        QVERIFY(model.hosts().isEmpty());
+        QVERIFY(model.recentCalls().isEmpty());
+        QVERIFY(model.tamMessages().isEmpty());
+        QVERIFY(model.wlans().isEmpty());
+        QVERIFY(model.smartDevices().isEmpty());
+        QVERIFY(model.phones().isEmpty());
+        QVERIFY(!model.authError());
+        // The rest stays.
+        QCOMPARE(model.online(), std::optional(false));
+        QCOMPARE(model.outages().size(), 1);
+        QCOMPARE(model.lastMessage(), std::optional(u"WLAN: Fehler"_s));
+        QCOMPARE(model.updateVersion(), std::optional(u"8.00"_s));
+    }
+
+    void refreshPollsAtOnce()
+    {
+        const auto model = startedModel();
+        QTRY_VERIFY(model->reachable() == true); // the loop now sleeps 3 s
+        m_router.clearRequests();
+        model->refreshNow();
+        QTRY_VERIFY_WITH_TIMEOUT(requests(u"GetExternalIPAddress"_s) == 1, 1500);
+        QCOMPARE(requests(u"/tr64desc.xml"_s), 0);
+    }
+
+    void loopEndsWithTheModel()
+    {
+        auto model = startedModel();
+        QTRY_VERIFY(model->reachable() == true);
+        model.reset();
+        m_router.clearRequests();
+        QTest::qWait(3500);
+        QCOMPARE(requests(u"GetAddonInfos"_s), 0);
+    }
+};
+
+QTEST_MAIN(TestPollLoop)
+#include "TestPollLoop.moc"

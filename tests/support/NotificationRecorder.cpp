@@ -1,0 +1,136 @@
+#include "support/NotificationRecorder.h"
+
+#include "model/Notifier.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFile>
+#include <QTest>
+#include <csignal>
+#include <sys/prctl.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString serverConnection = u"zorvane-notification-server"_s;
+const QString clientConnection = u"zorvane-notification-client"_s;
+const QString serviceName = u"org.freedesktop.Notifications"_s;
+const QString objectPath = u"/org/freedesktop/Notifications"_s;
+
+// No service files: a call to a name nobody owns fails instead of starting anything.
+const char* busConfig = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                        "<busconfig>\n"
+                        "  <type>session</type>\n"
+                        "  <listen>unix:dir=%1</listen>\n"
+                        "  <policy context=\"default\">\n"
+                        "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                        "    <allow eavesdrop=\"true\"/>\n"
+                        "    <allow own=\"*\"/>\n"
+                        "  </policy>\n"
+                        "</busconfig>\n";
+} // namespace
+
+// The object the bus calls; it hands every call to the recorder.
+class NotificationService : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    explicit NotificationService(NotificationRecorder& recorder) : m_recorder(recorder) {}
+
+public slots:
+    Q_SCRIPTABLE uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
+                             const QString& summary, const QString& body, const QStringList& actions,
+                             const QVariantMap& hints, int expireTimeout)
+    {
+        return m_recorder.record(
+            {appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout, 0});
+    }
+    Q_SCRIPTABLE QStringList GetCapabilities()
+    {
+        return {u"actions"_s, u"body"_s, u"body-markup"_s, u"sound"_s};
+    }
+    Q_SCRIPTABLE void CloseNotification(uint id) { m_recorder.close(id, 3); }
+
+private:
+    NotificationRecorder& m_recorder;
+};
+
+NotificationRecorder::NotificationRecorder()
+{
+    QFile config(m_dir.filePath(u"bus.conf"_s));
+    if (!m_dir.isValid() || !config.open(QIODevice::WriteOnly))
+        return;
+    config.write(QString::fromLatin1(busConfig).arg(m_dir.path()).toUtf8());
+    config.close();
+
+    // The daemon goes with this process even when a test crashes.
+    m_daemon.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_daemon.start(u"dbus-daemon"_s,
+                   {u"--nofork"_s, u"--print-address=1"_s, u"--config-file="_s + config.fileName()});
+    if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(5000))
+        return;
+    const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+
+    QDBusConnection server = QDBusConnection::connectToBus(address, serverConnection);
+    QDBusConnection client = QDBusConnection::connectToBus(address, clientConnection);
+    if (!server.isConnected() || !client.isConnected())
+        return;
+    m_service = new NotificationService(*this);
+    m_service->setParent(this);
+    server.registerObject(objectPath, m_service, QDBusConnection::ExportScriptableSlots);
+    Notifier::useConnection(clientConnection);
+    serve();
+    m_running = server.interface()->isServiceRegistered(serviceName);
+}
+
+NotificationRecorder::~NotificationRecorder()
+{
+    Notifier::useConnection({});
+    QDBusConnection::disconnectFromBus(clientConnection);
+    QDBusConnection::disconnectFromBus(serverConnection);
+    if (m_daemon.state() != QProcess::NotRunning) {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(2000);
+    }
+}
+
+void NotificationRecorder::serve()
+{
+    QDBusConnection(serverConnection).registerService(serviceName);
+}
+
+void NotificationRecorder::stopServing()
+{
+    QDBusConnection(serverConnection).unregisterService(serviceName);
+}
+
+uint NotificationRecorder::record(Notice notice)
+{
+    notice.id = notice.replacesId != 0 ? notice.replacesId : ++m_lastId;
+    m_notices.append(notice);
+    return notice.id;
+}
+
+bool NotificationRecorder::waitForCount(int count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return m_notices.size() >= count; }, timeoutMs);
+}
+
+void NotificationRecorder::invokeAction(uint id, const QString& action)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(objectPath, serviceName, u"ActionInvoked"_s);
+    signal << id << action;
+    QDBusConnection(serverConnection).send(signal);
+}
+
+void NotificationRecorder::close(uint id, uint reason)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(objectPath, serviceName, u"NotificationClosed"_s);
+    signal << id << reason;
+    QDBusConnection(serverConnection).send(signal);
+}
+
+#include "NotificationRecorder.moc"
