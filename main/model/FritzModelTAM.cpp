@@ -3,9 +3,11 @@
 #include "router/TR064Client.h"
 #include "router/XMLRecords.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QBuffer>
 #include <QCoro/QCoroSignal>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
@@ -52,25 +54,35 @@ QStringList recordingCandidates(const QString& base, const QString& web, const Q
     return urls;
 }
 
-// A player for the bytes once the media stack has accepted them, else none. Playing needs no
-// working sound output: a missing one is the player's own matter, not a refusal of the bytes.
+// A player for the bytes once the media stack has accepted them, else none. Without a sound
+// output the recording still loads and plays, silently: that is no refusal of the bytes.
 QCoro::Task<QMediaPlayer*> loadedPlayer(QByteArray bytes)
 {
+    // Qt's GStreamer backend neither reports the length of a recording in memory nor plays it
+    // without a sound server; the FFmpeg backend does both.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     auto* player = new QMediaPlayer;
-    player->setAudioOutput(new QAudioOutput(player));
+    // The FFmpeg backend of Qt 6.4 hangs when it is given an output that has no device.
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        player->setAudioOutput(new QAudioOutput(player));
     auto* buffer = new QBuffer(player);
     buffer->setData(bytes);
     buffer->open(QIODevice::ReadOnly);
-    player->setSourceDevice(buffer);
+    player->setSourceDevice(buffer, QUrl(u"message.wav"_s));
     QPointer<QMediaPlayer> guard(player);
-    while (guard && player->mediaStatus() != QMediaPlayer::LoadedMedia &&
-           player->mediaStatus() != QMediaPlayer::InvalidMedia) {
+    const auto judged = [&guard] {
+        return !guard || guard->error() != QMediaPlayer::NoError ||
+               guard->mediaStatus() == QMediaPlayer::LoadedMedia ||
+               guard->mediaStatus() == QMediaPlayer::InvalidMedia;
+    };
+    while (!judged()) {
         if (!co_await qCoro(player, &QMediaPlayer::mediaStatusChanged, loadLimit))
             break;
     }
     if (!guard)
         co_return nullptr;
-    if (player->mediaStatus() != QMediaPlayer::LoadedMedia) {
+    if (player->mediaStatus() != QMediaPlayer::LoadedMedia || player->error() != QMediaPlayer::NoError) {
         delete player;
         co_return nullptr;
     }

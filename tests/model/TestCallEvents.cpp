@@ -20,8 +20,8 @@ Q_DECLARE_METATYPE(std::optional<CallEvent>)
 namespace {
 const QString erika = u"0170 5550001"_s;
 // Short, but the missed call still stays clearly longer than an ended one.
-const CallDelays delays{std::chrono::milliseconds(1600), std::chrono::milliseconds(400),
-                        std::chrono::milliseconds(600)};
+const CallDelays delays{std::chrono::milliseconds(1000), std::chrono::milliseconds(250),
+                        std::chrono::milliseconds(300)};
 
 // The live call under `id`, or an empty one.
 LiveCall callOf(const FritzModel& model, const QString& id)

@@ -4,6 +4,7 @@
 #include "support/TelephonyRig.h"
 
 #include <QMediaPlayer>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,7 @@ using Message = FakeTelephony::Message;
 namespace {
 const QString recording = u"/data/tam/rec/rec.0.000"_s;
 const QString downloadPath = u"/download.lua?path="_s + recording;
+const QRegularExpression sid(u"sid=[^&]*"_s);
 
 Message message(const QString& index, std::optional<QString> name, const QString& number, bool isNew = true)
 {
@@ -112,7 +114,7 @@ private slots:
     {
         freshStart();
         QCoro::waitFor(model().loadTAM());
-        telephony().setMachines({{u"0"_s, u"1"_s, {message(u"0"_s, u"Anna"_s, u"0301 9"_s)}}});
+        telephony().setMachines({{u"0"_s, u"1"_s, {message(u"9"_s, u"Anna"_s, u"0301 9"_s)}}});
         QCoro::waitFor(model().loadTAM());
         QVERIFY(m_notices.waitForCount(1));
         const qsizetype before = telephony().actions().size();
@@ -223,7 +225,7 @@ private slots:
     void candidateOrder()
     {
         TAMMessage message;
-        message.path = u"/download.lua?path=/data/tam/rec/rec 1&x.000"_s;
+        message.path = u"/download.lua?path=/data/tam/rec/rec.1&x.000"_s;
         m_rig.router.clearRequests();
         const auto audio = QCoro::waitFor(model().tamAudio(message));
         QVERIFY(!audio);
@@ -233,16 +235,16 @@ private slots:
             if (request.path.startsWith(u"/login"_s))
                 continue;
             const QString port = request.port == FakeRouter::Port::Web ? u"web "_s : u"tr064 "_s;
-            asked.append(port + request.path + u'?' + request.query.section(u"sid="_s, 0, 0));
+            asked.append(port + request.path + u'?' + QString(request.query).replace(sid, u"sid=S"_s));
         }
-        QCOMPARE(asked,
-                 (QStringList{
-                     u"tr064 /download.lua?path=/data/tam/rec/rec%201&x.000&"_s,
-                     u"web /download.lua?path=/data/tam/rec/rec%201&x.000&"_s,
-                     u"tr064 /download.lua?path=/download.lua%3Fpath%3D/data/tam/rec/rec%201%26x.000&"_s,
-                     u"web /lua/photo.lua?"_s,
-                     u"web /cgi-bin/luacgi_notimeout?"_s,
-                 }));
+        const QString encoded = u"/download.lua%3Fpath%3D/data/tam/rec/rec.1%26x.000"_s;
+        QCOMPARE(asked, (QStringList{
+                            u"tr064 /download.lua?path=/data/tam/rec/rec.1&x.000&sid=S"_s,
+                            u"web /download.lua?path=/data/tam/rec/rec.1&x.000&sid=S"_s,
+                            u"tr064 /download.lua?path="_s + encoded + u"&sid=S"_s,
+                            u"web /lua/photo.lua?sid=S&myabfile="_s + encoded,
+                            u"web /cgi-bin/luacgi_notimeout?sid=S&script=/lua/photo.lua&myabfile="_s + encoded,
+                        }));
     }
 
     void refusedBytes()
