@@ -106,7 +106,6 @@ TR064Client::TR064Client(QString host, QString user, QString password, QObject* 
     : QObject(parent), m_host(std::move(host)), m_user(std::move(user)), m_password(std::move(password)),
       m_network(new QNetworkAccessManager(this))
 {
-    m_network->setCache(nullptr);
     connect(m_network, &QNetworkAccessManager::authenticationRequired, this,
             [this](QNetworkReply* reply, QAuthenticator* authenticator) {
                 // The challenge is answered once per request; leaving the authenticator untouched

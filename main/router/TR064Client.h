@@ -40,6 +40,7 @@ public:
                                                   Arguments arguments = {});
     QCoro::Task<TR064Result<QByteArray>> fetch(QString url);
     // Runs a prepared request and maps the HTTP status; soap, fetch and the login go through it.
+    // A request without a transfer timeout of its own gets the client's 8 s.
     QCoro::Task<TR064Result<QByteArray>> load(QNetworkRequest request, QByteArray verb = "GET",
                                               QByteArray body = {});
 

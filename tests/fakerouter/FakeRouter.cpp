@@ -34,24 +34,27 @@ FakeRouter::~FakeRouter()
 bool FakeRouter::start(quint16 tr064Port, quint16 webPort)
 {
     bool listening = false;
-    QMetaObject::invokeMethod(
-        m_server, [&] { listening = m_server->listen(tr064Port, webPort); }, Qt::BlockingQueuedConnection);
-    return listening;
-}
-
-RouterPorts FakeRouter::ports() const
-{
-    RouterPorts ports;
+    quint16 tr064 = 0;
+    quint16 web = 0;
     QMetaObject::invokeMethod(
         m_server,
         [&] {
-            ports.tr064 = m_server->port(Port::TR064);
-            ports.web = m_server->port(Port::Web);
+            listening = m_server->listen(tr064Port, webPort);
+            tr064 = m_server->port(Port::TR064);
+            web = m_server->port(Port::Web);
         },
         Qt::BlockingQueuedConnection);
     QMutexLocker locker(&m_routes->lock);
-    ports.callMonitor = m_callMonitorPort;
-    return ports;
+    m_ports.tr064 = tr064;
+    m_ports.web = web;
+    return listening;
+}
+
+// Handlers may ask too, on the router's own thread: no round trip to it here.
+RouterPorts FakeRouter::ports() const
+{
+    QMutexLocker locker(&m_routes->lock);
+    return m_ports;
 }
 
 void FakeRouter::useForClients() const
@@ -62,7 +65,7 @@ void FakeRouter::useForClients() const
 void FakeRouter::setCallMonitorPort(quint16 port)
 {
     QMutexLocker locker(&m_routes->lock);
-    m_callMonitorPort = port;
+    m_ports.callMonitor = port;
 }
 
 void FakeRouter::setCredentials(const QString& user, const QString& password)

@@ -124,5 +124,5 @@ private:
     QThread* m_thread;
     FakeRouterServer* m_server;
     std::shared_ptr<Routes> m_routes;
-    quint16 m_callMonitorPort = 0;
+    RouterPorts m_ports{0, 0, 0};
 };
