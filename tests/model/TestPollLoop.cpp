@@ -1,3 +1,4 @@
+#include "fakerouter/FakeCallMonitor.h"
 #include "fakerouter/FakeInternet.h"
 #include "fakerouter/FakeRouter.h"
 #include "model/FritzModel.h"
@@ -140,6 +141,31 @@ private slots:
         model->refreshNow();
         QTRY_VERIFY_WITH_TIMEOUT(requests(u"GetExternalIPAddress"_s) == 1, 1500);
         QCOMPARE(requests(u"/tr64desc.xml"_s), 0);
+    }
+
+    void monitorStateFollowsTheCurrentMonitor()
+    {
+        FakeCallMonitor service;
+        QVERIFY(service.listen());
+        m_router.setCallMonitorPort(service.port());
+        m_router.useForClients();
+        const auto model = startedModel();
+        QTRY_COMPARE(model->monitorState(), CallMonitor::State::connected());
+
+        QList<CallMonitor::State> states;
+        connect(model.get(), &FritzModel::changed, this, [&] {
+            if (states.isEmpty() || states.last() != model->monitorState())
+                states << model->monitorState();
+        });
+        model->restart();
+        QTRY_COMPARE(service.acceptedCount(), 2);
+        QTRY_COMPARE(model->monitorState(), CallMonitor::State::connected());
+        QTest::qWait(500);
+        // The old monitor's last word (stopped) does not describe the current one.
+        QVERIFY(!states.contains(CallMonitor::State::stopped()));
+        QCOMPARE(model->monitorState(), CallMonitor::State::connected());
+        m_router.setCallMonitorPort(0);
+        m_router.useForClients();
     }
 
     void loopEndsWithTheModel()
