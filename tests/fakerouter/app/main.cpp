@@ -1,3 +1,4 @@
+#include "fakerouter/FakeHome.h"
 #include "fakerouter/FakeRouter.h"
 
 #include <QCommandLineParser>
@@ -28,6 +29,8 @@ int main(int argc, char* argv[])
 
     FakeRouter router;
     router.setCredentials(parser.value(user), parser.value(password));
+    FakeHome home(router);
+    home.fillWithSamples();
     if (!router.start(parser.value(tr064Port).toUShort(), parser.value(webPort).toUShort())) {
         QTextStream(stderr) << "fakerouter-server: cannot listen on the given ports\n";
         return 1;
