@@ -1,6 +1,6 @@
 #include "router/Keychain.h"
 
-#include <QStringDecoder>
+#include "router/StrictUtf8.h"
 
 // GLib names a struct field `signals`, which Qt defines as a keyword.
 #pragma push_macro("signals")
@@ -45,10 +45,9 @@ QString Keychain::get(const QString& account)
         return {};
     gsize length = 0;
     const char* bytes = secret_value_get(value, &length);
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(QByteArrayView(bytes, qsizetype(length)));
+    QString text = strictUtf8(QByteArrayView(bytes, qsizetype(length))).value_or(QString());
     secret_value_unref(value);
-    return decode.hasError() ? QString() : text;
+    return text;
 }
 
 void Keychain::set(const QString& value, const QString& account)

@@ -4,12 +4,12 @@
 #include "router/XMLLeaves.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QCoro/QCoroTask>
+#include <chrono>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -44,7 +44,9 @@ public:
     QCoro::Task<TR064Result<QByteArray>> load(QNetworkRequest request, QByteArray verb = "GET",
                                               QByteArray body = {});
 
+    // A session id from the router's login page, reused for 600 s.
     QCoro::Task<TR064Result<QString>> sid();
+    // Sends one home-automation command with a session id; answers the body as text.
     QCoro::Task<TR064Result<QString>> aha(QString ain, QString command, std::optional<QString> parameter = {});
 
     // The SOAP 1.1 envelope for one action, byte for byte as the router expects it.
@@ -52,6 +54,9 @@ public:
     static QString hex(QByteArrayView bytes);
     static QByteArray hexData(QStringView text);
     static QByteArray pbkdf2(QByteArrayView password, QByteArrayView salt, quint32 rounds);
+
+    // Makes the cached session id older; tests only.
+    void ageSessionForTesting(std::chrono::seconds age);
 
     // Largest answer body accepted; beyond it a request fails instead of exhausting memory.
     static constexpr qint64 maxBodySize = 64 * 1024 * 1024;
@@ -63,5 +68,6 @@ private:
     QNetworkAccessManager* m_network;
     mutable QMutex m_lock;
     std::optional<QString> m_cachedSID;
-    QDateTime m_sidTime;
+    // Monotonic, so that a change of the wall clock neither extends nor ends a session early.
+    std::chrono::steady_clock::time_point m_sidTime;
 };

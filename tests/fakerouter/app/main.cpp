@@ -1,9 +1,12 @@
+#include "fakerouter/FakeCallMonitor.h"
 #include "fakerouter/FakeHome.h"
 #include "fakerouter/FakeRouter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTextStream>
+#include <unistd.h>
 
 // The fake router as a program of its own, for trying the app or the self-test against it.
 // Runs until killed; prints the ports it listens on.
@@ -35,9 +38,23 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "fakerouter-server: cannot listen on the given ports\n";
         return 1;
     }
-    // The call-monitor stream is registered here once it exists; until then the option is only read.
-    Q_UNUSED(parser.value(callMonitorPort));
+    FakeCallMonitor callMonitor;
+    if (!callMonitor.listen(parser.value(callMonitorPort).toUShort())) {
+        QTextStream(stderr) << "fakerouter-server: cannot listen on the call-monitor port\n";
+        return 1;
+    }
+    router.setCallMonitorPort(callMonitor.port());
+    // Whatever arrives on standard input goes out on the call-monitor stream as it is.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char bytes[4096];
+        const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count <= 0)
+            return input.setEnabled(false);
+        callMonitor.send(QByteArray(bytes, count));
+    });
     const RouterPorts ports = router.ports();
-    QTextStream(stdout) << "tr064 " << ports.tr064 << "\nweb " << ports.web << Qt::endl;
+    QTextStream(stdout) << "tr064 " << ports.tr064 << "\nweb " << ports.web << "\ncallmonitor "
+                        << ports.callMonitor << Qt::endl;
     return app.exec();
 }

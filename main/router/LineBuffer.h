@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// Cuts a byte stream into text lines at line feeds: each line is decoded as UTF-8 (lines that
+// are not valid UTF-8 are dropped), trimmed, and kept only when not empty. Bytes after the
+// last line feed wait for the next chunk. A line longer than maxLineLength is dropped whole,
+// so a peer that never sends a line feed cannot grow the buffer without end.
+class LineBuffer
+{
+public:
+    static constexpr qsizetype maxLineLength = 64 * 1024;
+
+    QStringList append(QByteArrayView chunk);
+    void clear();
+
+private:
+    void keep(QByteArrayView piece);
+
+    QByteArray m_pending;
+    bool m_overlong = false;
+};

@@ -1,0 +1,12 @@
+#include "router/StrictUtf8.h"
+
+#include <QStringDecoder>
+
+std::optional<QString> strictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(bytes);
+    if (decode.hasError())
+        return std::nullopt;
+    return text;
+}
