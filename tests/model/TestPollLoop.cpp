@@ -66,6 +66,45 @@ private slots:
         QCOMPARE(requests(u"/tr64desc.xml"_s), 1); // once per restart
     }
 
+    void deviceDescription_data()
+    {
+        QTest::addColumn<QByteArray>("description");
+        QTest::addColumn<QString>("modelName");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<int>("wlanCount");
+        const QByteArray full = FakeInternet::deviceDescription();
+        QTest::newRow("full") << full << u"FRITZ!Box 7590"_s << u"154.07.57"_s << FakeInternet::wlanServices;
+        QTest::newRow("cut off after the first WLAN")
+            << full.left(full.indexOf("WLANConfiguration:2")) << u"FRITZ!Box 7590"_s << u"154.07.57"_s << 1;
+        QTest::newRow("no names, no services")
+            << QByteArray("<root><device><deviceType>x</deviceType></device></root>") << u"vorher"_s
+            << u"1.0"_s << 0;
+        QTest::newRow("missing") << QByteArray() << u"vorher"_s << u"1.0"_s << 2;
+    }
+    void deviceDescription()
+    {
+        QFETCH(QByteArray, description);
+        QFETCH(QString, modelName);
+        QFETCH(QString, firmware);
+        QFETCH(int, wlanCount);
+        m_router.onGet(u"/tr64desc.xml"_s, [description](const FakeRouter::Request&) {
+            FakeRouter::Response response;
+            response.status = description.isEmpty() ? 404 : 200;
+            response.body = description;
+            return response;
+        });
+        FritzModel model;
+        model.setHost(u"127.0.0.1"_s);
+        model.setModelName(u"vorher"_s);
+        model.setFirmware(u"1.0"_s);
+        model.setWlanCount(2);
+        model.restart();
+        QTRY_VERIFY(model.reachable()); // the description is read before the first poll
+        QCOMPARE(model.modelName(), modelName);
+        QCOMPARE(model.firmware(), firmware);
+        QCOMPARE(model.wlanCount(), wlanCount);
+    }
+
     void restartReplacesTheLoop()
     {
         const auto model = startedModel();
