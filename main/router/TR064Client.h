@@ -1,18 +1,20 @@
 #pragma once
 
+#include "router/DigestAuth.h"
 #include "router/TR064Error.h"
 #include "router/XMLLeaves.h"
 
 #include <QByteArray>
-#include <QDateTime>
+#include <QCoro/QCoroTask>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QCoro/QCoroTask>
+#include <chrono>
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QNetworkRequest;
 
 // The one object through which the program talks HTTP to the router: TR-064 SOAP calls,
@@ -44,8 +46,11 @@ public:
     QCoro::Task<TR064Result<QByteArray>> load(QNetworkRequest request, QByteArray verb = "GET",
                                               QByteArray body = {});
 
+    // A session id from the router's login page, reused for 600 s.
     QCoro::Task<TR064Result<QString>> sid();
-    QCoro::Task<TR064Result<QString>> aha(QString ain, QString command, std::optional<QString> parameter = {});
+    // Sends one home-automation command with a session id; answers the body as text.
+    QCoro::Task<TR064Result<QString>> aha(QString ain, QString command,
+                                          std::optional<QString> parameter = {});
 
     // The SOAP 1.1 envelope for one action, byte for byte as the router expects it.
     static QByteArray envelope(const QString& serviceType, const QString& action, const Arguments& arguments);
@@ -53,15 +58,23 @@ public:
     static QByteArray hexData(QStringView text);
     static QByteArray pbkdf2(QByteArrayView password, QByteArrayView salt, quint32 rounds);
 
+    // Makes the cached session id older; tests only.
+    void ageSessionForTesting(std::chrono::seconds age);
+
     // Largest answer body accepted; beyond it a request fails instead of exhausting memory.
     static constexpr qint64 maxBodySize = 64 * 1024 * 1024;
 
 private:
+    void authorize(QNetworkRequest& request, const QByteArray& verb);
+    QNetworkReply* send(const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body);
+
     QString m_host;
     QString m_user;
     QString m_password;
     QNetworkAccessManager* m_network;
+    std::optional<DigestChallenge> m_digest; // the last challenge answered
     mutable QMutex m_lock;
     std::optional<QString> m_cachedSID;
-    QDateTime m_sidTime;
+    // Monotonic, so that a change of the wall clock neither extends nor ends a session early.
+    std::chrono::steady_clock::time_point m_sidTime;
 };

@@ -121,7 +121,7 @@ void FakeRouterServer::serve(QTcpSocket* socket)
     }
     bool sized = true;
     const qsizetype length = request.header("content-length").toLongLong(&sized);
-    if (!request.header("content-length").isEmpty() && !sized) {
+    if ((!request.header("content-length").isEmpty() && !sized) || length < 0) {
         respond(socket, {{400, "bad length", "text/plain"}}, false);
         return;
     }

@@ -1,3 +1,4 @@
+#include "fakerouter/FakeCallMonitor.h"
 #include "fakerouter/FakeInternet.h"
 #include "fakerouter/FakeRouter.h"
 #include "model/FritzModel.h"
@@ -63,6 +64,45 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(requests(u"GetExternalIPAddress"_s) >= 3, 15000);
         QVERIFY2(clock.elapsed() >= 5500, "the loop does not pause between cycles");
         QCOMPARE(requests(u"/tr64desc.xml"_s), 1); // once per restart
+    }
+
+    void deviceDescription_data()
+    {
+        QTest::addColumn<QByteArray>("description");
+        QTest::addColumn<QString>("modelName");
+        QTest::addColumn<QString>("firmware");
+        QTest::addColumn<int>("wlanCount");
+        const QByteArray full = FakeInternet::deviceDescription();
+        QTest::newRow("full") << full << u"FRITZ!Box 7590"_s << u"154.07.57"_s << FakeInternet::wlanServices;
+        QTest::newRow("cut off after the first WLAN")
+            << full.left(full.indexOf("WLANConfiguration:2")) << u"FRITZ!Box 7590"_s << u"154.07.57"_s << 1;
+        QTest::newRow("no names, no services")
+            << QByteArray("<root><device><deviceType>x</deviceType></device></root>") << u"vorher"_s
+            << u"1.0"_s << 0;
+        QTest::newRow("missing") << QByteArray() << u"vorher"_s << u"1.0"_s << 2;
+    }
+    void deviceDescription()
+    {
+        QFETCH(QByteArray, description);
+        QFETCH(QString, modelName);
+        QFETCH(QString, firmware);
+        QFETCH(int, wlanCount);
+        m_router.onGet(u"/tr64desc.xml"_s, [description](const FakeRouter::Request&) {
+            FakeRouter::Response response;
+            response.status = description.isEmpty() ? 404 : 200;
+            response.body = description;
+            return response;
+        });
+        FritzModel model;
+        model.setHost(u"127.0.0.1"_s);
+        model.setModelName(u"vorher"_s);
+        model.setFirmware(u"1.0"_s);
+        model.setWlanCount(2);
+        model.restart();
+        QTRY_VERIFY(model.reachable()); // the description is read before the first poll
+        QCOMPARE(model.modelName(), modelName);
+        QCOMPARE(model.firmware(), firmware);
+        QCOMPARE(model.wlanCount(), wlanCount);
     }
 
     void restartReplacesTheLoop()
@@ -140,6 +180,31 @@ private slots:
         model->refreshNow();
         QTRY_VERIFY_WITH_TIMEOUT(requests(u"GetExternalIPAddress"_s) == 1, 1500);
         QCOMPARE(requests(u"/tr64desc.xml"_s), 0);
+    }
+
+    void monitorStateFollowsTheCurrentMonitor()
+    {
+        FakeCallMonitor service;
+        QVERIFY(service.listen());
+        m_router.setCallMonitorPort(service.port());
+        m_router.useForClients();
+        const auto model = startedModel();
+        QTRY_COMPARE(model->monitorState(), CallMonitor::State::connected());
+
+        QList<CallMonitor::State> states;
+        connect(model.get(), &FritzModel::changed, this, [&] {
+            if (states.isEmpty() || states.last() != model->monitorState())
+                states << model->monitorState();
+        });
+        model->restart();
+        QTRY_COMPARE(service.acceptedCount(), 2);
+        QTRY_COMPARE(model->monitorState(), CallMonitor::State::connected());
+        QTest::qWait(500);
+        // The old monitor's last word (stopped) does not describe the current one.
+        QVERIFY(!states.contains(CallMonitor::State::stopped()));
+        QCOMPARE(model->monitorState(), CallMonitor::State::connected());
+        m_router.setCallMonitorPort(0);
+        m_router.useForClients();
     }
 
     void loopEndsWithTheModel()

@@ -47,6 +47,12 @@ void TestXMLReaders::leaves_data()
         << QByteArray("<r><a>1</a><b>2</b><c>3") << Leaves{{"a", "1"}, {"b", "2"}};
     QTest::newRow("error keeps what was read before it")
         << QByteArray("<r><a>1</a><b>2</c><d>4</d></r>") << Leaves{{"a", "1"}};
+    QTest::newRow("entity expansion bomb stops")
+        << QByteArray("<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">"
+                      "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
+                      "<r><ok>1</ok><v>&f;&f;&f;&f;&f;&f;&f;&f;</v></r>")
+        << Leaves{{"ok", "1"}};
     QTest::newRow("unicode trimmed") << QByteArray("<r><v>\xc2\xa0 Grüße \xe2\x80\x83</v></r>")
                                      << Leaves{{"v", "Grüße"}};
 }

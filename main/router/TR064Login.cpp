@@ -1,0 +1,176 @@
+// The session-id login of the router's web interface and its home-automation requests.
+#include "router/StrictUtf8.h"
+#include "router/TR064Client.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCryptographicHash>
+#include <QMutexLocker>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringEncoder>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <openssl/evp.h>
+
+namespace {
+
+constexpr std::chrono::seconds sessionLifetime{600};
+constexpr qsizetype keyLength = 32;
+
+// Unicode letters, marks and numbers stay (as UTF-8); every other character becomes "%XX" per
+// UTF-8 byte, so "$", "-", "@", "." and "&" are encoded as well.
+QByteArray formEncoded(const QString& text)
+{
+    QByteArray encoded;
+    for (const char32_t c : text.toUcs4()) {
+        const QByteArray utf8 = QString::fromUcs4(&c, 1).toUtf8();
+        if (QChar::isLetterOrNumber(c) || QChar::isMark(c))
+            encoded += utf8;
+        else
+            encoded += '%' + utf8.toHex('%').toUpper();
+    }
+    return encoded;
+}
+
+QString queryEncoded(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+std::optional<quint32> decimalCount(const QString& text)
+{
+    if (text.isEmpty() || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    bool ok = false;
+    const quint32 value = text.toUInt(&ok, 10);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+// The answer to the login page's challenge; nothing when a version-2 challenge is malformed.
+// Version 2 is two rounds of PBKDF2, otherwise the older MD5 scheme over UTF-16LE.
+std::optional<QString> challengeResponse(const QString& challenge, const QString& password)
+{
+    if (!challenge.startsWith(QLatin1String("2$"))) {
+        QStringEncoder utf16le(QStringEncoder::Utf16LE);
+        const QByteArray digest = QCryptographicHash::hash(QByteArray(utf16le(challenge + u'-' + password)),
+                                                           QCryptographicHash::Md5);
+        return challenge + u'-' + TR064Client::hex(digest);
+    }
+    const QStringList pieces = challenge.split(u'$', Qt::SkipEmptyParts);
+    if (pieces.size() != 5)
+        return std::nullopt;
+    const std::optional<quint32> rounds1 = decimalCount(pieces[1]);
+    const std::optional<quint32> rounds2 = decimalCount(pieces[3]);
+    if (!rounds1 || !rounds2)
+        return std::nullopt;
+    const QByteArray hash1 =
+        TR064Client::pbkdf2(password.toUtf8(), TR064Client::hexData(pieces[2]), *rounds1);
+    const QByteArray hash2 = TR064Client::pbkdf2(hash1, TR064Client::hexData(pieces[4]), *rounds2);
+    return pieces[4] + u'$' + TR064Client::hex(hash2);
+}
+
+} // namespace
+
+QCoro::Task<TR064Result<QString>> TR064Client::sid()
+{
+    std::optional<QString> cached;
+    std::chrono::steady_clock::time_point obtained;
+    {
+        QMutexLocker locker(&m_lock);
+        cached = m_cachedSID;
+        obtained = m_sidTime;
+    }
+    if (cached && std::chrono::steady_clock::now() - obtained < sessionLifetime)
+        co_return *cached;
+    if (m_password.isEmpty())
+        co_return std::unexpected(TR064Error::noCredentials());
+
+    const QString url = webURL() + QLatin1String("/login_sid.lua?version=2");
+    const TR064Result<QByteArray> page = co_await fetch(url);
+    if (!page)
+        co_return std::unexpected(page.error());
+    const QString challenge = XMLLeaves::parse(*page).value(QStringLiteral("Challenge"));
+    if (challenge.isEmpty())
+        co_return std::unexpected(TR064Error::badResponse());
+
+    // Key derivation takes tens of milliseconds: keep it off the caller's thread.
+    QPointer<TR064Client> self(this);
+    const std::optional<QString> response =
+        co_await QtConcurrent::run(challengeResponse, challenge, m_password);
+    if (!self)
+        co_return std::unexpected(TR064Error::authFailed());
+    if (!response)
+        co_return std::unexpected(TR064Error::badResponse());
+
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    const QByteArray body = "username=" + formEncoded(m_user) + "&response=" + formEncoded(*response);
+    const TR064Result<QByteArray> answer = co_await load(request, "POST", body);
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    const QString session = XMLLeaves::parse(*answer).value(QStringLiteral("SID"));
+    if (session.isEmpty() || session == QLatin1String("0000000000000000"))
+        co_return std::unexpected(TR064Error::authFailed());
+
+    QMutexLocker locker(&m_lock);
+    m_cachedSID = session;
+    m_sidTime = std::chrono::steady_clock::now();
+    co_return session;
+}
+
+QCoro::Task<TR064Result<QString>> TR064Client::aha(QString ain, QString command,
+                                                   std::optional<QString> parameter)
+{
+    const TR064Result<QString> session = co_await sid();
+    if (!session)
+        co_return std::unexpected(session.error());
+    QString url = webURL() + QLatin1String("/webservices/homeautoswitch.lua?ain=") +
+                  queryEncoded(ain.remove(u' ')) + QLatin1String("&switchcmd=") + queryEncoded(command) +
+                  QLatin1String("&sid=") + queryEncoded(*session);
+    if (parameter)
+        url += QLatin1String("&param=") + queryEncoded(*parameter);
+    const TR064Result<QByteArray> answer = co_await fetch(url);
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    co_return strictUtf8(*answer).value_or(QString());
+}
+
+void TR064Client::ageSessionForTesting(std::chrono::seconds age)
+{
+    QMutexLocker locker(&m_lock);
+    m_sidTime -= age;
+}
+
+QString TR064Client::hex(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes.toByteArray().toHex());
+}
+
+QByteArray TR064Client::hexData(QStringView text)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
+        bool ok = false;
+        const uint byte = text.sliced(i, 2).toUInt(&ok, 16);
+        // toUInt would also take a sign or a blank; only two hex digits form a byte.
+        if (ok && isxdigit(text[i].toLatin1()) && isxdigit(text[i + 1].toLatin1()))
+            bytes.append(char(byte));
+    }
+    return bytes;
+}
+
+QByteArray TR064Client::pbkdf2(QByteArrayView password, QByteArrayView salt, quint32 rounds)
+{
+    QByteArray key(keyLength, '\0');
+    // Counts beyond OpenSSL's int are refused like 0: the key stays zero and the login fails.
+    const bool done =
+        rounds <= quint32(std::numeric_limits<int>::max()) &&
+        PKCS5_PBKDF2_HMAC(password.data(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), int(salt.size()), int(rounds),
+                          EVP_sha256(), int(keyLength), reinterpret_cast<unsigned char*>(key.data())) == 1;
+    if (!done)
+        key.fill('\0');
+    return key;
+}
