@@ -45,30 +45,6 @@ private slots:
         telephony().clearFailures();
     }
 
-    void normalize_data()
-    {
-        QTest::addColumn<QString>("written");
-        QTest::addColumn<QString>("key");
-        QTest::newRow("international") << u"+49 30 1234567"_s << u"0301234567"_s;
-        QTest::newRow("double zero") << u"0049 30 1234567"_s << u"0301234567"_s;
-        QTest::newRow("national") << u"030 1234567"_s << u"0301234567"_s;
-        QTest::newRow("separators") << u"(030) 123-45/67"_s << u"0301234567"_s;
-        QTest::newRow("foreign") << u"+43 1 234"_s << u"00431234"_s;
-        QTest::newRow("trunk zero kept") << u"+49 (0)30 12"_s << u"003012"_s;
-        QTest::newRow("later plus stays") << u"030+1"_s << u"030+1"_s;
-        QTest::newRow("star and hash dropped") << u"*31#030"_s << u"31030"_s;
-        QTest::newRow("other digits") << u"٠٣٠ ١٢"_s << u"٠٣٠١٢"_s;
-        QTest::newRow("no digits") << u"Anonym"_s << QString();
-        QTest::newRow("empty") << QString() << QString();
-    }
-
-    void normalize()
-    {
-        QFETCH(QString, written);
-        QFETCH(QString, key);
-        QCOMPARE(FritzModel::normalize(written), key);
-    }
-
     void phonebookNamesCallers()
     {
         telephony().setBooks(

@@ -238,13 +238,14 @@ private slots:
             asked.append(port + request.path + u'?' + QString(request.query).replace(sid, u"sid=S"_s));
         }
         const QString encoded = u"/download.lua%3Fpath%3D/data/tam/rec/rec.1%26x.000"_s;
-        QCOMPARE(asked, (QStringList{
-                            u"tr064 /download.lua?path=/data/tam/rec/rec.1&x.000&sid=S"_s,
-                            u"web /download.lua?path=/data/tam/rec/rec.1&x.000&sid=S"_s,
-                            u"tr064 /download.lua?path="_s + encoded + u"&sid=S"_s,
-                            u"web /lua/photo.lua?sid=S&myabfile="_s + encoded,
-                            u"web /cgi-bin/luacgi_notimeout?sid=S&script=/lua/photo.lua&myabfile="_s + encoded,
-                        }));
+        QCOMPARE(asked,
+                 (QStringList{
+                     u"tr064 /download.lua?path=/data/tam/rec/rec.1&x.000&sid=S"_s,
+                     u"web /download.lua?path=/data/tam/rec/rec.1&x.000&sid=S"_s,
+                     u"tr064 /download.lua?path="_s + encoded + u"&sid=S"_s,
+                     u"web /lua/photo.lua?sid=S&myabfile="_s + encoded,
+                     u"web /cgi-bin/luacgi_notimeout?sid=S&script=/lua/photo.lua&myabfile="_s + encoded,
+                 }));
     }
 
     void refusedBytes()

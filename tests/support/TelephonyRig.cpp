@@ -15,6 +15,8 @@ bool TelephonyRig::start()
     model->setHost(u"127.0.0.1"_s);
     model->setUser(u"admin"_s);
     router.setCredentials(model->user(), model->password());
+    login = std::make_unique<FakeLogin>(router);
+    login->setCredentials(model->user(), model->password());
     return settle([this] { model->start(); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fakerouter/FakeLogin.h"
 #include "fakerouter/FakeRouter.h"
 #include "fakerouter/FakeTelephony.h"
 #include "model/FritzModel.h"
@@ -22,6 +23,7 @@ public:
 
     // In this order, so the model goes before the router it talks to.
     FakeRouter router;
+    std::unique_ptr<FakeLogin> login;
     std::unique_ptr<FakeTelephony> telephony;
     std::unique_ptr<FritzModel> model;
 
