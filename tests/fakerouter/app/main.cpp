@@ -1,5 +1,6 @@
 #include "fakerouter/FakeCallMonitor.h"
 #include "fakerouter/FakeRouter.h"
+#include "fakerouter/FakeScenario.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,11 +31,12 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     FakeRouter router;
-    router.setCredentials(parser.value(user), parser.value(password));
     if (!router.start(parser.value(tr064Port).toUShort(), parser.value(webPort).toUShort())) {
         QTextStream(stderr) << "fakerouter-server: cannot listen on the given ports\n";
         return 1;
     }
+    FakeScenario scenario(router);
+    scenario.setCredentials(parser.value(user), parser.value(password));
     FakeCallMonitor callMonitor;
     if (!callMonitor.listen(parser.value(callMonitorPort).toUShort())) {
         QTextStream(stderr) << "fakerouter-server: cannot listen on the call-monitor port\n";
