@@ -236,6 +236,15 @@ public:
     void setWLAN(const WLANInfo& wlan, bool on);
     QCoro::Task<TR064Result<WLANQR>> wlanQR(const WLANInfo& wlan);
 
+private:
+    struct WLANService {
+        QString controlURL;
+        QString serviceType;
+    };
+    // The TR-064 service of WLAN `number`, counted from 1.
+    static WLANService wlanService(int number);
+
+public:
     // ---- Smart home (FritzModelSmartHome.cpp).
     QCoro::Task<> loadSmartHome();
     void setSwitch(const SmartDevice& device, bool on);

@@ -45,25 +45,6 @@ void FritzModel::markTAM(const TAMMessage&) {}
 void FritzModel::deleteTAM(const TAMMessage&) {}
 // ---- end tam
 
-// ---- hosts
-QCoro::Task<> FritzModel::pollHosts() { co_return; }
-
-void FritzModel::toggleWatch(const NetHost&) {}
-
-void FritzModel::wake(const NetHost&) {}
-// ---- end hosts
-
-// ---- wlan
-QCoro::Task<> FritzModel::loadWLANs() { co_return; }
-
-void FritzModel::setWLAN(const WLANInfo&, bool) {}
-
-QCoro::Task<TR064Result<FritzModel::WLANQR>> FritzModel::wlanQR(const WLANInfo&)
-{
-    co_return std::unexpected(TR064Error::badResponse());
-}
-// ---- end wlan
-
 // ---- smarthome
 QCoro::Task<> FritzModel::loadSmartHome() { co_return; }
 
@@ -71,15 +52,3 @@ void FritzModel::setSwitch(const SmartDevice&, bool) {}
 
 void FritzModel::setHeating(const SmartDevice&, double) {}
 // ---- end smarthome
-
-// ---- maintenance
-QCoro::Task<> FritzModel::checkFirmware() { co_return; }
-
-void FritzModel::checkVolumeLimit() {}
-
-void FritzModel::loadDeviceLog() {}
-
-void FritzModel::reconnect() {}
-
-void FritzModel::reboot() {}
-// ---- end maintenance

@@ -1,4 +1,5 @@
 #include "fakerouter/FakeCallMonitor.h"
+#include "fakerouter/FakeHome.h"
 #include "fakerouter/FakeRouter.h"
 #include "fakerouter/FakeScenario.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     FakeRouter router;
+    FakeHome home(router);
+    home.fillWithSamples();
     if (!router.start(parser.value(tr064Port).toUShort(), parser.value(webPort).toUShort())) {
         QTextStream(stderr) << "fakerouter-server: cannot listen on the given ports\n";
         return 1;
