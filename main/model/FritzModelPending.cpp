@@ -44,11 +44,3 @@ void FritzModel::markTAM(const TAMMessage&) {}
 
 void FritzModel::deleteTAM(const TAMMessage&) {}
 // ---- end tam
-
-// ---- smarthome
-QCoro::Task<> FritzModel::loadSmartHome() { co_return; }
-
-void FritzModel::setSwitch(const SmartDevice&, bool) {}
-
-void FritzModel::setHeating(const SmartDevice&, double) {}
-// ---- end smarthome

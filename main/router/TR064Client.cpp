@@ -2,18 +2,17 @@
 
 #include "router/RouterPorts.h"
 
-#include <QAuthenticator>
 #include <QCoro/QCoroNetworkReply>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <memory>
 
 namespace {
 // Silence allowed between two pieces of an answer before a request is given up.
 constexpr int transferTimeoutMs = 8000;
-constexpr const char* challengesProperty = "zorvaneChallenges";
 constexpr const char* tooLargeProperty = "zorvaneTooLarge";
 constexpr const char* cancelledProperty = "zorvaneCancelled";
 
@@ -106,17 +105,7 @@ TR064Client::TR064Client(QString host, QString user, QString password, QObject* 
     : QObject(parent), m_host(std::move(host)), m_user(std::move(user)), m_password(std::move(password)),
       m_network(new QNetworkAccessManager(this))
 {
-    connect(m_network, &QNetworkAccessManager::authenticationRequired, this,
-            [this](QNetworkReply* reply, QAuthenticator* authenticator) {
-                // The challenge is answered once per request; leaving the authenticator untouched
-                // refuses it, and the request ends with status 401.
-                const int challenges = reply->property(challengesProperty).toInt() + 1;
-                reply->setProperty(challengesProperty, challenges);
-                if (m_password.isEmpty() || challenges > 1)
-                    return;
-                authenticator->setUser(m_user);
-                authenticator->setPassword(m_password);
-            });
+    // Challenges are answered in load(): left alone, the network manager ends them with 401.
 }
 
 TR064Client::~TR064Client()
@@ -186,13 +175,41 @@ QCoro::Task<TR064Result<QByteArray>> TR064Client::load(QNetworkRequest request, 
 {
     if (request.transferTimeout() == 0)
         request.setTransferTimeout(transferTimeoutMs);
-    ReplyPtr reply;
-    if (verb == "GET" && body.isEmpty())
-        reply.reset(m_network->get(request));
-    else
-        reply.reset(m_network->sendCustomRequest(request, verb, body));
-    limitBodySize(reply.get());
+    // The last challenge is answered again at once, as a browser does; a fresh challenge is
+    // answered once per request, so a wrong password ends at the second one.
+    if (m_digest && hasCredentials())
+        authorize(request, verb);
+    ReplyPtr reply(send(request, verb, body));
     co_await reply.get();
-    // The client may be gone by now: only the reply is touched from here on.
+    // The client may be gone by now (its requests then end as cancelled): touch only the reply.
+    if (!reply->property(cancelledProperty).toBool() && hasCredentials() &&
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401) {
+        if (auto challenge = DigestChallenge::parse(reply->rawHeader("WWW-Authenticate"))) {
+            m_digest = std::move(challenge);
+            authorize(request, verb);
+            reply.reset(send(request, verb, body));
+            co_await reply.get();
+        }
+    }
     co_return outcome(*reply);
+}
+
+void TR064Client::authorize(QNetworkRequest& request, const QByteArray& verb)
+{
+    QByteArray uri =
+        request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (uri.isEmpty())
+        uri = "/";
+    const QByteArray cnonce = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    request.setRawHeader("Authorization", m_digest->authorization(m_user, m_password, verb, uri, cnonce));
+}
+
+QNetworkReply* TR064Client::send(const QNetworkRequest& request, const QByteArray& verb,
+                                 const QByteArray& body)
+{
+    QNetworkReply* reply = verb == "GET" && body.isEmpty()
+                               ? m_network->get(request)
+                               : m_network->sendCustomRequest(request, verb, body);
+    limitBodySize(reply);
+    return reply;
 }

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "router/DigestAuth.h"
 #include "router/TR064Error.h"
 #include "router/XMLLeaves.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QCoro/QCoroTask>
 #include <chrono>
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QNetworkRequest;
 
 // The one object through which the program talks HTTP to the router: TR-064 SOAP calls,
@@ -47,7 +49,8 @@ public:
     // A session id from the router's login page, reused for 600 s.
     QCoro::Task<TR064Result<QString>> sid();
     // Sends one home-automation command with a session id; answers the body as text.
-    QCoro::Task<TR064Result<QString>> aha(QString ain, QString command, std::optional<QString> parameter = {});
+    QCoro::Task<TR064Result<QString>> aha(QString ain, QString command,
+                                          std::optional<QString> parameter = {});
 
     // The SOAP 1.1 envelope for one action, byte for byte as the router expects it.
     static QByteArray envelope(const QString& serviceType, const QString& action, const Arguments& arguments);
@@ -62,10 +65,14 @@ public:
     static constexpr qint64 maxBodySize = 64 * 1024 * 1024;
 
 private:
+    void authorize(QNetworkRequest& request, const QByteArray& verb);
+    QNetworkReply* send(const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body);
+
     QString m_host;
     QString m_user;
     QString m_password;
     QNetworkAccessManager* m_network;
+    std::optional<DigestChallenge> m_digest; // the last challenge answered
     mutable QMutex m_lock;
     std::optional<QString> m_cachedSID;
     // Monotonic, so that a change of the wall clock neither extends nor ends a session early.

@@ -1,7 +1,5 @@
 #include "fakerouter/FakeHome.h"
 
-#include <QUrlQuery>
-
 using Arguments = FakeRouter::Arguments;
 using SoapAnswer = FakeRouter::SoapAnswer;
 
@@ -84,33 +82,6 @@ FakeHome::FakeHome(FakeRouter& router) : m_router(router), m_state(std::make_sha
         }
         return SoapAnswer::fault(QStringLiteral("714")); // NoSuchEntryInArray
     });
-    router.onGet(
-        homeautoSwitchPath,
-        [state = m_state](const FakeRouter::Request& request) {
-            const QUrlQuery query(request.query);
-            Arguments in;
-            for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded))
-                in.insert(name, value);
-            QMutexLocker locker(&state->lock);
-            const auto command = key(homeautoSwitchPath, in.value(QStringLiteral("switchcmd")));
-            state->calls[command].append(in);
-            if (state->failing.contains(command))
-                return FakeRouter::Response{403, "<html>forbidden</html>", "text/html"};
-            const int value = in.value(QStringLiteral("param")).toInt();
-            for (auto& device : state->devices) {
-                if (QString(leaf(device, QStringLiteral("NewAIN"))).remove(u' ') !=
-                    in.value(QStringLiteral("ain")))
-                    continue;
-                const auto valve = value == 253   ? QStringLiteral("CLOSED")
-                                   : value == 254 ? QStringLiteral("OPEN")
-                                                  : QStringLiteral("TEMP");
-                setLeaf(device, QStringLiteral("NewHkrSetVentilStatus"), valve);
-                setLeaf(device, QStringLiteral("NewHkrSetTemperature"), QString::number(value * 5));
-                return FakeRouter::Response{200, QByteArray::number(value) + '\n', "text/plain"};
-            }
-            return FakeRouter::Response{400, "<html>unknown device</html>", "text/html"};
-        },
-        FakeRouter::Port::Web);
 
     answer(router, userInterfaceURL, QStringLiteral("GetInfo"), [](State& state, const Arguments&) {
         SoapAnswer out{{{QStringLiteral("NewUpgradeAvailable"), flag(!state.update.isEmpty())}}};

@@ -12,8 +12,8 @@
 
 // The fake router's home-network, WLAN, smart-home and maintenance services:
 // the host list with Wake-on-LAN, WLAN services 1..n with their keys, smart-home devices with
-// plug switching and thermostat commands, the firmware check, the device log, reconnect and
-// reboot. Every action can be made to fail with a UPnP error code.
+// plug switching, the firmware check, the device log, reconnect and reboot. Every action can be
+// made to fail with a UPnP error code. Thermostat commands go to FakeLogin's home-automation page.
 class FakeHome
 {
 public:
@@ -53,7 +53,6 @@ public:
     static inline const QString deviceConfigURL = QStringLiteral("/upnp/control/deviceconfig");
     static QString wlanURL(int service) { return QStringLiteral("/upnp/control/wlanconfig%1").arg(service); }
     static inline const QString hostListPath = QStringLiteral("/devicehostlist.lua");
-    static inline const QString homeautoSwitchPath = QStringLiteral("/webservices/homeautoswitch.lua");
 
     void setHosts(const QList<Host>& hosts);
     // The host-list document as it is served, for documents no host list can express.
@@ -81,8 +80,7 @@ public:
     void fail(const QString& controlURL, const QString& action, const QString& code = QStringLiteral("714"));
     void heal(const QString& controlURL, const QString& action);
 
-    // The arguments of every call of `action` on `controlURL` so far, oldest first; for the
-    // home-automation page, its query items (action "switchcmd" value, e.g. "sethkrtsoll").
+    // The arguments of every call of `action` on `controlURL` so far, oldest first.
     QList<FakeRouter::Arguments> calls(const QString& controlURL, const QString& action) const;
 
 private:

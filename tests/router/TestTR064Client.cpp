@@ -1,3 +1,4 @@
+#include "fakerouter/FakeDigest.h"
 #include "fakerouter/FakeRouter.h"
 #include "router/TR064Client.h"
 
@@ -63,6 +64,8 @@ private slots:
     void digest_data();
     void digest();
     void credentialsAreKeptForTheClient();
+    void otherChallengesGetNoPassword_data();
+    void otherChallengesGetNoPassword();
     void concurrentCalls();
     void urlThatDoesNotFormSendsNothing_data();
     void urlThatDoesNotFormSendsNothing();
@@ -255,6 +258,11 @@ void TestTR064Client::digest_data()
                                     << "wrong"
                                     << "authFailed"
                                     << "-A";
+    QTest::newRow("user with umlaut") << "jörg"
+                                      << "jörg"
+                                      << "secret"
+                                      << "ok"
+                                      << "-A";
     QTest::newRow("wrong user") << "admin"
                                 << "guest"
                                 << "secret"
@@ -302,6 +310,45 @@ void TestTR064Client::credentialsAreKeptForTheClient()
         outcome(await(fresh.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo")))),
         QStringLiteral("ok"));
     QCOMPARE(authorizations(m_router), QStringLiteral("-A"));
+}
+
+void TestTR064Client::otherChallengesGetNoPassword_data()
+{
+    QTest::addColumn<QByteArray>("challenge");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("attempts");
+    QTest::newRow("Basic") << QByteArray("Basic realm=\"FRITZ!Box\"") << "authFailed"
+                           << "-";
+    QTest::newRow("unknown scheme") << QByteArray("Negotiate") << "authFailed"
+                                    << "-";
+    QTest::newRow("unknown Digest algorithm")
+        << QByteArray("Digest realm=\"r\", nonce=\"n\", algorithm=SHA-512-256") << "authFailed"
+        << "-";
+    // Only the Digest challenge of several is answered.
+    QTest::newRow("Basic before Digest")
+        << QByteArray("Basic realm=\"x\", Digest realm=\"F!Box SOAP-Auth\", nonce=\"N1\", qop=\"auth\"")
+        << "ok"
+        << "-A";
+}
+
+void TestTR064Client::otherChallengesGetNoPassword()
+{
+    QFETCH(QByteArray, challenge);
+    QFETCH(QString, expected);
+    QFETCH(QString, attempts);
+    m_router.onGet(QStringLiteral("/challenge"), [challenge](const FakeRouter::Request& request) {
+        const auto fields = FakeDigest::fields(request.header("authorization"));
+        if (!fields.isEmpty() &&
+            FakeDigest::verify(fields, "GET", QStringLiteral("admin"), QStringLiteral("secret")))
+            return answer(200, "<a>1</a>");
+        FakeRouter::Response refused = answer(401, "no");
+        refused.headers.append({"WWW-Authenticate", challenge});
+        return refused;
+    });
+    m_router.setAuthRequired(QStringLiteral("/challenge"), false);
+    TR064Client client(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("secret"));
+    QCOMPARE(outcome(await(client.fetch(client.baseURL() + QStringLiteral("/challenge")))), expected);
+    QCOMPARE(authorizations(m_router), attempts);
 }
 
 void TestTR064Client::concurrentCalls()
