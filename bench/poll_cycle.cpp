@@ -1,8 +1,11 @@
-// GUI-thread CPU time of one complete poll cycle (the first cycle's plan: internet status, hosts,
-// authenticated data and firmware) against the fake router with a password, median over the
-// cycles; and the resident memory after 10 cycles compared with after 1,000 (no growth wanted).
-// The cycles run back to back instead of 3 s apart.
+// GUI-thread CPU time of poll cycles against the fake router with a password: the median over
+// 1,000 cycles in the loop's order (ticks 0 to 999: every cycle polls the internet status, every
+// 10th the hosts, every 20th the authenticated data, the first the firmware), and the median of
+// the cycles that load hosts and authenticated data; then the resident memory after 10 cycles
+// compared with after 1,000 (no growth wanted). The cycles run back to back instead of 3 s apart.
+#include "fakerouter/FakeHome.h"
 #include "fakerouter/FakeInternet.h"
+#include "fakerouter/FakeLogin.h"
 #include "fakerouter/FakeRouter.h"
 #include "model/FritzModel.h"
 #include "support/SettingsSandbox.h"
@@ -33,18 +36,18 @@ double residentMiB()
     return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-QCoro::Task<> cycle(FritzModel& model, QEventLoop& loop)
+QCoro::Task<> cycle(FritzModel& model, qint64 tick, QEventLoop& loop)
 {
-    co_await model.pollCycle(FritzModel::pollPlan(0, true));
+    co_await model.pollCycle(FritzModel::pollPlan(tick, true));
     loop.quit();
 }
 
 // GUI-thread CPU time of one cycle; waiting for the router costs none.
-double runCycle(FritzModel& model)
+double runCycle(FritzModel& model, qint64 tick)
 {
     QEventLoop loop;
     const double start = threadCpuMs();
-    cycle(model, loop);
+    cycle(model, tick, loop);
     loop.exec();
     return threadCpuMs() - start;
 }
@@ -66,21 +69,28 @@ int main(int argc, char** argv)
         qFatal("the fake router cannot listen");
     router.useForClients();
     FakeInternet internet(router);
+    FakeHome home(router);
+    home.fillWithSamples();
+    FakeLogin login(router);
 
     // The sample-data password stands in for a stored one, so no secret service is needed.
     FritzModel::sampleMode = true;
     router.setCredentials(QStringLiteral("admin"), FritzModel::shared().password());
+    login.setCredentials(QStringLiteral("admin"), FritzModel::shared().password());
     FritzModel& model = FritzModel::shared();
     model.setHost(QStringLiteral("127.0.0.1"));
     model.setUser(QStringLiteral("admin"));
     model.restart();
 
     QList<double> cpu;
+    QList<double> authenticatedCpu;
     double residentAfter10 = 0;
-    for (int n = 1; n <= 1000; ++n) {
-        cpu << runCycle(model);
+    for (qint64 tick = 0; tick < 1000; ++tick) {
+        cpu << runCycle(model, tick);
+        if (FritzModel::pollPlan(tick, true).authenticated)
+            authenticatedCpu << cpu.last();
         router.clearRequests(); // the fake router's log is no part of the program
-        if (n == 10)
+        if (tick == 9)
             residentAfter10 = residentMiB();
     }
     const double residentAfter1000 = residentMiB();
@@ -89,6 +99,8 @@ int main(int argc, char** argv)
 
     std::printf("poll cycle, GUI-thread CPU: median %.3f ms, slowest %.3f ms (%lld cycles)\n", median(cpu),
                 *std::ranges::max_element(cpu), qlonglong(cpu.size()));
+    std::printf("cycle with hosts and authenticated data: median %.3f ms (%lld cycles)\n",
+                median(authenticatedCpu), qlonglong(authenticatedCpu.size()));
     std::printf("resident memory: %.1f MiB after 10 cycles, %.1f MiB after 1000 (%+.1f MiB)\n",
                 residentAfter10, residentAfter1000, residentAfter1000 - residentAfter10);
     return 0;

@@ -179,6 +179,9 @@ public:
     int wlanCount() const { return m_wlanCount; }
     void setWlanCount(int count) { m_wlanCount = count; }
     CallPopupController& popup() const { return *m_popup; }
+    // The self-test's client: replaces the current one without starting the poll loop.
+    void useClient(std::shared_ptr<TR064Client> client);
+    const QHash<QString, QString>& phonebook() const { return m_phonebook; }
 
     // ---- Internet status and outages (FritzModelInternet.cpp).
     QCoro::Task<> pollInternet();

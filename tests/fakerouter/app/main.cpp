@@ -1,7 +1,7 @@
 #include "fakerouter/FakeCallMonitor.h"
 #include "fakerouter/FakeHome.h"
 #include "fakerouter/FakeRouter.h"
-#include "fakerouter/FakeTelephony.h"
+#include "fakerouter/FakeScenario.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,15 +32,14 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     FakeRouter router;
-    router.setCredentials(parser.value(user), parser.value(password));
     FakeHome home(router);
     home.fillWithSamples();
     if (!router.start(parser.value(tr064Port).toUShort(), parser.value(webPort).toUShort())) {
         QTextStream(stderr) << "fakerouter-server: cannot listen on the given ports\n";
         return 1;
     }
-    FakeTelephony telephony(router);
-    telephony.useSampleData();
+    FakeScenario scenario(router);
+    scenario.setCredentials(parser.value(user), parser.value(password));
     FakeCallMonitor callMonitor;
     if (!callMonitor.listen(parser.value(callMonitorPort).toUShort())) {
         QTextStream(stderr) << "fakerouter-server: cannot listen on the call-monitor port\n";
