@@ -1,7 +1,7 @@
 // GUI-thread time of an address-book lookup for a number that is on no card, against 5,000
-// vCards, one file each as vdirsyncer keeps them: the first lookup (reads every card), lookups
-// within a burst (the index only), a lookup that looks at the files again (a stat of every
-// file) and one after a card changed (that card read again).
+// vCards, one file each as vdirsyncer keeps them: a cold read that waits for every card, a
+// lookup in a burst (the index only), the lookup that starts a background look at the files,
+// and the time that background look takes after a card changed.
 #include "model/MacContacts.h"
 
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 
@@ -62,30 +63,30 @@ int main(int argc, char** argv)
     std::generate(photo.begin(), photo.end(), [&] { return char(generator.bounded(256)); });
     for (int i = 0; i < cardCount; ++i)
         writeCard(book + QStringLiteral("/%1.vcf").arg(i), i, i % 5 == 0 ? photo : QByteArray());
-    MacContacts::setFolderForTesting(dir.filePath(QStringLiteral("contacts")));
     const QString folder = dir.filePath(QStringLiteral("contacts"));
+    MacContacts::setFolderForTesting(folder);
     const QString absent = QStringLiteral("+49 89 99999999");
-    const double first = lookupMs(absent);
+    const double cold = lookupMs(absent);
     QList<double> burst;
     for (int i = 0; i < 50; ++i)
         burst.append(lookupMs(absent));
     std::sort(burst.begin(), burst.end());
-    QList<double> rescans;
-    for (int i = 0; i < 10; ++i) {
-        MacContacts::setFolderForTesting(folder);
-        rescans.append(lookupMs(absent));
-    }
-    std::sort(rescans.begin(), rescans.end());
     writeCard(book + QStringLiteral("/17.vcf"), 170'017, {});
-    MacContacts::setFolderForTesting(folder);
-    const double changed = lookupMs(absent);
+    // Past the rescan interval the next lookup only starts a background look at the files.
+    QThread::msleep(5200);
+    const double triggering = lookupMs(absent);
+    QElapsedTimer background;
+    background.start();
+    while (MacContacts::lookup(QStringLiteral("030 2170017")) == std::nullopt)
+        QThread::msleep(1);
+    const double rescan = background.nsecsElapsed() / 1e6;
 
     std::printf("contacts_lookup: %d vCards, number on no card\n", cardCount);
-    std::printf("  first lookup (reads all cards):     %8.3f ms\n", first);
+    std::printf("  cold read, waiting for all cards:   %8.3f ms\n", cold);
     std::printf("  lookup in a burst, median of 50:    %8.3f ms (max %.3f ms)\n", burst[burst.size() / 2],
                 burst.last());
-    std::printf("  lookup with a look at the files:    %8.3f ms (median of 10)\n",
-                rescans[rescans.size() / 2]);
-    std::printf("  lookup after one card changed:      %8.3f ms\n", changed);
+    std::printf("  lookup that starts a file check:    %8.3f ms\n", triggering);
+    std::printf("  background check until a changed card is found: %.3f ms (not on the GUI thread)\n",
+                rescan);
     return 0;
 }

@@ -10,8 +10,10 @@
 #include <QMutex>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -22,152 +24,206 @@ constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 // is enough, and an edited card shows at the latest this much later.
 constexpr qint64 rescanAfterMs = 5000;
 
-class AddressBook
+// What one look at the folder found: the parsed files and the index by number. Immutable once
+// published, so lookups read it without waiting for a scan under way.
+struct Snapshot
 {
-public:
-    std::optional<MacContacts::Contact> lookup(const QString& number)
-    {
-        const QMutexLocker lock(&m_mutex);
-        const QString folder = m_folderOverride.isEmpty() ? defaultFolder() : m_folderOverride;
-        const QFileInfo info(folder);
-        if (!info.isDir() || !info.isReadable())
-            return std::nullopt;
-        const QString key = PhoneNumber::normalize(number);
-        if (key.isEmpty())
-            return std::nullopt;
-        if (folder != m_folder || !m_scanned.isValid() || m_scanned.hasExpired(rescanAfterMs)) {
-            refresh(folder);
-            m_scanned.start();
-        }
-        const auto hit = m_index.constFind(key);
-        if (hit == m_index.cend())
-            return std::nullopt;
-        const VCard::Card& card = m_files[hit->path].cards[hit->card];
-        if (card.name.isEmpty())
-            return std::nullopt;
-        return MacContacts::Contact{card.name,
-                                    card.hasPhoto ? photo(QFile::decodeName(hit->path), card) : std::nullopt};
-    }
-
-    void setFolder(const QString& folder)
-    {
-        const QMutexLocker lock(&m_mutex);
-        m_folderOverride = folder;
-        m_scanned.invalidate();
-    }
-
-private:
     struct File
     {
         qint64 modified = 0; // nanoseconds since the epoch
         qint64 size = -1;
-        quint64 seen = 0;         // the last scan that found the file
         QList<VCard::Card> cards; // numbers in normalised form, photos not decoded
     };
-    using FileMap = QHash<QByteArray, File>;
     struct CardRef
     {
         QByteArray path;
         qsizetype card = 0;
     };
 
-    static QString defaultFolder()
+    QString folder;
+    QHash<QByteArray, File> files; // by native path
+    QHash<QString, CardRef> index;
+};
+using SnapshotPtr = std::shared_ptr<const Snapshot>;
+
+QList<VCard::Card> readCards(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
+        return {};
+    QList<VCard::Card> cards =
+        VCard::parse(file.readAll(), VCard::Photos::Skip).value_or(QList<VCard::Card>{});
+    for (VCard::Card& card : cards) {
+        for (QString& number : card.numbers)
+            number = PhoneNumber::normalize(number);
+    }
+    return cards;
+}
+
+// Only the matched card's bytes are read again, so photos never sit in the cache.
+std::optional<QByteArray> photo(const QString& path, const VCard::Card& card)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(card.offset))
+        return std::nullopt;
+    const auto cards = VCard::parse(file.read(card.length), VCard::Photos::Decode);
+    if (!cards || cards->isEmpty() || cards->first().photo.isEmpty())
+        return std::nullopt;
+    return cards->first().photo;
+}
+
+// Files in path order, so the first match is the same on every run.
+QHash<QString, Snapshot::CardRef> buildIndex(const QHash<QByteArray, Snapshot::File>& files)
+{
+    QHash<QString, Snapshot::CardRef> index;
+    QList<QByteArray> paths = files.keys();
+    std::sort(paths.begin(), paths.end());
+    for (const QByteArray& path : paths) {
+        const QList<VCard::Card>& cards = files[path].cards;
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            for (const QString& number : cards[i].numbers) {
+                if (!number.isEmpty() && !index.contains(number))
+                    index.insert(number, {path, i});
+            }
+        }
+    }
+    return index;
+}
+
+// One stat per file; only new or changed files are parsed again, in parallel.
+SnapshotPtr scan(const SnapshotPtr& previous, const QString& folder)
+{
+    namespace fs = std::filesystem;
+    auto next = std::make_shared<Snapshot>();
+    next->folder = folder;
+    const bool sameFolder = previous && previous->folder == folder;
+    QList<QByteArray> changed;
+    std::error_code error;
+    fs::recursive_directory_iterator it(QFile::encodeName(folder).toStdString(),
+                                        fs::directory_options::skip_permission_denied, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const std::string& path = it->path().native();
+        const std::string name = it->path().filename().native();
+        if (name.starts_with('.')) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        struct stat status;
+        if (!name.ends_with(".vcf") || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const qint64 modified = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+        const QByteArray key = QByteArray::fromStdString(path);
+        if (sameFolder) {
+            const auto known = previous->files.constFind(key);
+            if (known != previous->files.cend() && known->modified == modified &&
+                known->size == status.st_size) {
+                next->files.insert(key, *known);
+                continue;
+            }
+        }
+        next->files.insert(key, {modified, status.st_size, {}});
+        changed.append(key);
+    }
+    const QList<QList<VCard::Card>> parsed = QtConcurrent::blockingMapped(
+        changed, [](const QByteArray& path) { return readCards(QFile::decodeName(path)); });
+    for (qsizetype i = 0; i < changed.size(); ++i)
+        next->files[changed[i]].cards = parsed[i];
+    const bool unchanged = sameFolder && changed.isEmpty() && next->files.size() == previous->files.size();
+    next->index = unchanged ? previous->index : buildIndex(next->files);
+    return next;
+}
+
+class AddressBook
+{
+public:
+    ~AddressBook() { m_pending.waitForFinished(); }
+
+    std::optional<MacContacts::Contact> lookup(const QString& number)
     {
+        const QString key = PhoneNumber::normalize(number);
+        const QString folder = this->folder();
+        if (key.isEmpty() || !accessible(folder))
+            return std::nullopt;
+        const SnapshotPtr book = current(folder);
+        const auto hit = book->index.constFind(key);
+        if (hit == book->index.cend())
+            return std::nullopt;
+        const VCard::Card& card = book->files[hit->path].cards[hit->card];
+        if (card.name.isEmpty())
+            return std::nullopt;
+        return MacContacts::Contact{card.name,
+                                    card.hasPhoto ? photo(QFile::decodeName(hit->path), card) : std::nullopt};
+    }
+
+    // Reads the address book in the background, so the first caller finds it ready.
+    void preload()
+    {
+        const QString folder = this->folder();
+        const QMutexLocker lock(&m_mutex);
+        if (!m_book && accessible(folder))
+            startScan(folder);
+    }
+
+    void setFolder(const QString& folder)
+    {
+        m_pending.waitForFinished();
+        const QMutexLocker lock(&m_mutex);
+        m_folderOverride = folder;
+        m_book.reset();
+    }
+
+private:
+    QString folder() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (!m_folderOverride.isEmpty())
+            return m_folderOverride;
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/contacts"_qs;
     }
 
-    static QList<VCard::Card> readCards(const QString& path)
+    static bool accessible(const QString& folder)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
-            return {};
-        QList<VCard::Card> cards =
-            VCard::parse(file.readAll(), VCard::Photos::Skip).value_or(QList<VCard::Card>{});
-        for (VCard::Card& card : cards) {
-            for (QString& number : card.numbers)
-                number = PhoneNumber::normalize(number);
-        }
-        return cards;
+        const QFileInfo info(folder);
+        return info.isDir() && info.isReadable();
     }
 
-    // Only the matched card's bytes are read again, so photos never sit in the cache.
-    static std::optional<QByteArray> photo(const QString& path, const VCard::Card& card)
+    // The book as last read. Only a first read (or one of another folder) makes the caller wait;
+    // after that the files are looked at again in the background, at most every few seconds.
+    SnapshotPtr current(const QString& folder)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !file.seek(card.offset))
-            return std::nullopt;
-        const auto cards = VCard::parse(file.read(card.length), VCard::Photos::Decode);
-        if (!cards || cards->isEmpty() || cards->first().photo.isEmpty())
-            return std::nullopt;
-        return cards->first().photo;
+        QMutexLocker lock(&m_mutex);
+        if (m_book && m_book->folder == folder) {
+            if (m_checked.hasExpired(rescanAfterMs) && !m_pending.isRunning())
+                startScan(folder);
+            return m_book;
+        }
+        lock.unlock();
+        m_pending.waitForFinished();
+        lock.relock();
+        if (!m_book || m_book->folder != folder) {
+            m_book = scan(m_book, folder);
+            m_checked.start();
+        }
+        return m_book;
     }
 
-    // One stat per file; only new or changed files are parsed again, in parallel.
-    void refresh(const QString& folder)
+    // Called with the mutex held.
+    void startScan(const QString& folder)
     {
-        namespace fs = std::filesystem;
-        if (folder != m_folder) {
-            m_files.clear();
-            m_folder = folder;
-        }
-        ++m_scan;
-        QList<QByteArray> changed;
-        std::error_code error;
-        fs::recursive_directory_iterator it(QFile::encodeName(folder).toStdString(),
-                                            fs::directory_options::skip_permission_denied, error);
-        for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-            const std::string& path = it->path().native();
-            const std::string name = it->path().filename().native();
-            if (name.starts_with('.')) {
-                it.disable_recursion_pending();
-                continue;
-            }
-            struct stat status;
-            if (!name.ends_with(".vcf") || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-                continue;
-            const qint64 modified = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-            File& file = m_files[QByteArray::fromStdString(path)];
-            file.seen = m_scan;
-            if (file.modified == modified && file.size == status.st_size)
-                continue;
-            file.modified = modified;
-            file.size = status.st_size;
-            changed.append(QByteArray::fromStdString(path));
-        }
-        const QList<QList<VCard::Card>> parsed = QtConcurrent::blockingMapped(
-            changed, [](const QByteArray& path) { return readCards(QFile::decodeName(path)); });
-        for (qsizetype i = 0; i < changed.size(); ++i)
-            m_files[changed[i]].cards = parsed[i];
-        const qsizetype removed =
-            m_files.removeIf([this](FileMap::iterator file) { return file->seen != m_scan; });
-        if (!changed.isEmpty() || removed > 0)
-            rebuildIndex();
+        m_checked.start();
+        m_pending = QtConcurrent::run([this, previous = m_book, folder] {
+            SnapshotPtr next = scan(previous, folder);
+            const QMutexLocker lock(&m_mutex);
+            if (m_book == previous)
+                m_book = std::move(next);
+        });
     }
 
-    // Files in path order, so the first match is the same on every run.
-    void rebuildIndex()
-    {
-        m_index.clear();
-        QList<QByteArray> paths = m_files.keys();
-        std::sort(paths.begin(), paths.end());
-        for (const QByteArray& path : paths) {
-            const QList<VCard::Card>& cards = m_files[path].cards;
-            for (qsizetype i = 0; i < cards.size(); ++i) {
-                for (const QString& number : cards[i].numbers) {
-                    if (!number.isEmpty() && !m_index.contains(number))
-                        m_index.insert(number, {path, i});
-                }
-            }
-        }
-    }
-
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     QString m_folderOverride;
-    QString m_folder;
-    QElapsedTimer m_scanned;
-    FileMap m_files; // by native path
-    quint64 m_scan = 0;
-    QHash<QString, CardRef> m_index;
+    SnapshotPtr m_book;
+    QElapsedTimer m_checked;
+    QFuture<void> m_pending;
 };
 
 AddressBook& addressBook()
@@ -178,7 +234,10 @@ AddressBook& addressBook()
 
 } // namespace
 
-void MacContacts::requestAccess() {}
+void MacContacts::requestAccess()
+{
+    addressBook().preload();
+}
 
 std::optional<MacContacts::Contact> MacContacts::lookup(const QString& number)
 {

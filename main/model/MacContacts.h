@@ -7,9 +7,10 @@
 // The user's address book: vCard files (*.vcf, at any depth) under
 // $XDG_DATA_HOME/contacts, as kept by vdirsyncer or khard or exported from an address book.
 // Access counts as granted while that folder exists and is readable.
-// Parsed cards stay cached with an index by number. A lookup looks at the files' times and sizes
-// at most every few seconds and re-reads only changed files, so it stays quick with thousands
-// of cards. Meant for the GUI thread; safe anywhere.
+// Parsed cards stay cached with an index by number. Lookups answer from the cache; the files'
+// times and sizes are looked at again in the background at most every few seconds, and only
+// changed files are read again, so a lookup stays quick with thousands of cards. Only the very
+// first read waits for the files (access requests start it in the background). Safe on any thread.
 class MacContacts
 {
 public:
@@ -20,12 +21,13 @@ public:
     };
 
     // There is nobody to ask on this platform; access follows the folder's permissions.
+    // Starts reading the address book in the background.
     static void requestAccess();
     // The first card, in path order, with a number equal to `number` in normalised form.
     // None without access, for a number without digits, or when that card has no name.
     static std::optional<Contact> lookup(const QString& number);
 
     // Tests and benchmarks point the address book at a folder of their own; the next lookup
-    // looks at the files at once.
+    // reads the files at once and waits for them.
     static void setFolderForTesting(const QString& folder);
 };
