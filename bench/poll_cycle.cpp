@@ -7,6 +7,7 @@
 #include "fakerouter/FakeRouter.h"
 #include "fakerouter/FakeScenario.h"
 #include "model/FritzModel.h"
+#include "router/TR064Client.h"
 #include "support/SettingsSandbox.h"
 
 #include <QCoreApplication>
@@ -35,19 +36,22 @@ double residentMiB()
     return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-QCoro::Task<> cycle(FritzModel& model, qint64 tick, QEventLoop& loop)
+QCoro::Task<> quitAfter(QCoro::Task<> task, bool& done, QEventLoop& loop)
 {
-    co_await model.pollCycle(FritzModel::pollPlan(tick, true));
+    co_await task;
+    done = true;
     loop.quit();
 }
 
-// GUI-thread CPU time of one cycle; waiting for the router costs none.
-double runCycle(FritzModel& model, qint64 tick)
+// GUI-thread CPU time until the task has ended; waiting for the router costs none.
+double cpuUntilDone(QCoro::Task<> task)
 {
     QEventLoop loop;
+    bool done = false;
     const double start = threadCpuMs();
-    cycle(model, tick, loop);
-    loop.exec();
+    quitAfter(std::move(task), done, loop);
+    if (!done)
+        loop.exec();
     return threadCpuMs() - start;
 }
 
@@ -75,15 +79,17 @@ int main(int argc, char** argv)
     FritzModel::sampleMode = true;
     scenario.setCredentials(QStringLiteral("admin"), FritzModel::shared().password());
     FritzModel& model = FritzModel::shared();
-    model.setHost(QStringLiteral("127.0.0.1"));
-    model.setUser(QStringLiteral("admin"));
-    model.restart();
+    // A client as restart() builds it, without the poll loop: the cycles below are the only ones.
+    model.useClient(std::shared_ptr<TR064Client>(
+        new TR064Client(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), model.password()),
+        [](TR064Client* client) { client->deleteLater(); }));
+    cpuUntilDone(model.loadDeviceInfo());
 
     QList<double> cpu;
     QList<double> authenticatedCpu;
     double residentAfter10 = 0;
     for (qint64 tick = 0; tick < 1000; ++tick) {
-        cpu << runCycle(model, tick);
+        cpu << cpuUntilDone(model.pollCycle(FritzModel::pollPlan(tick, true)));
         if (FritzModel::pollPlan(tick, true).authenticated)
             authenticatedCpu << cpu.last();
         router.clearRequests(); // the fake router's log is no part of the program

@@ -1,6 +1,7 @@
 #include "fakerouter/FakeInternet.h"
 #include "fakerouter/FakeRouter.h"
 #include "model/FritzModel.h"
+#include "router/TR064Client.h"
 #include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
 
@@ -60,6 +61,13 @@ class TestInternet : public QObject
         QVERIFY(done);
     }
 
+    // A client without the poll loop: the test's polls are the only ones.
+    void useRouterAt(const QString& host)
+    {
+        m_model->useClient(std::shared_ptr<TR064Client>(new TR064Client(host, QString(), QString()),
+                                                        [](TR064Client* client) { client->deleteLater(); }));
+    }
+
     QStringList noticeTitles() const
     {
         QStringList titles;
@@ -74,9 +82,6 @@ private slots:
         QVERIFY(m_recorder.isRunning());
         QVERIFY(m_router.start());
         m_router.useForClients();
-        // The device description never answers, so the poll loop stays in its first step and the
-        // polls of the test are the only ones.
-        m_router.setFault(u"/tr64desc.xml"_s, FakeRouter::Fault::Silence);
     }
 
     void init()
@@ -87,8 +92,7 @@ private slots:
         m_router.setFault(commonControl, FakeRouter::Fault::None);
         m_router.setFault(connectionControl, FakeRouter::Fault::None);
         m_model = std::make_unique<FritzModel>();
-        m_model->setHost(u"127.0.0.1"_s);
-        m_model->restart();
+        useRouterAt(u"127.0.0.1"_s);
     }
 
     void cleanup() { m_model.reset(); }
@@ -180,8 +184,7 @@ private slots:
         poll();
         m_internet->setLinkUp(false); // never seen: the poll fails before
         if (failingControl.isEmpty()) {
-            m_model->setHost(u"127.0.0.2"_s); // nothing listens there
-            m_model->restart();
+            useRouterAt(u"127.0.0.2"_s); // nothing listens there
         } else {
             m_router.setFault(failingControl, FakeRouter::Fault::Reset);
         }
