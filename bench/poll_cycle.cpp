@@ -4,9 +4,8 @@
 // the cycles that load hosts and authenticated data; then the resident memory after 10 cycles
 // compared with after 1,000 (no growth wanted). The cycles run back to back instead of 3 s apart.
 #include "fakerouter/FakeHome.h"
-#include "fakerouter/FakeInternet.h"
-#include "fakerouter/FakeLogin.h"
 #include "fakerouter/FakeRouter.h"
+#include "fakerouter/FakeScenario.h"
 #include "model/FritzModel.h"
 #include "support/SettingsSandbox.h"
 
@@ -68,15 +67,13 @@ int main(int argc, char** argv)
     if (!router.start())
         qFatal("the fake router cannot listen");
     router.useForClients();
-    FakeInternet internet(router);
+    FakeScenario scenario(router);
     FakeHome home(router);
     home.fillWithSamples();
-    FakeLogin login(router);
 
     // The sample-data password stands in for a stored one, so no secret service is needed.
     FritzModel::sampleMode = true;
-    router.setCredentials(QStringLiteral("admin"), FritzModel::shared().password());
-    login.setCredentials(QStringLiteral("admin"), FritzModel::shared().password());
+    scenario.setCredentials(QStringLiteral("admin"), FritzModel::shared().password());
     FritzModel& model = FritzModel::shared();
     model.setHost(QStringLiteral("127.0.0.1"));
     model.setUser(QStringLiteral("admin"));
