@@ -62,7 +62,6 @@ QCoro::Task<> FritzModel::pollInternet()
         setAccessType(*type);
     const QDateTime now = QDateTime::currentDateTime();
     m_traffic.update(m_totalRecv, m_totalSent, now);
-    emit changed();
     checkVolumeLimit();
     m_rateHistory.append(RateSample{.date = now, .down = m_downRate, .up = m_upRate});
     if (m_rateHistory.size() > maxRateSamples)
