@@ -1,5 +1,6 @@
 #include "model/FritzModel.h"
 #include "model/MacContacts.h"
+#include "model/ModelActions.h"
 #include "model/NumberInfo.h"
 #include "model/PhoneNumber.h"
 #include "router/TR064Client.h"
@@ -73,16 +74,6 @@ QCoro::Task<TR064Result<void>> dialNumber(QPointer<FritzModel> model, std::share
         co_return std::unexpected(dialed.error());
     if (model)
         model->flash(u"Telefon klingelt – abheben, dann wird "_s + number + u" gewählt"_s);
-    co_return TR064Result<void>{};
-}
-
-QCoro::Task<TR064Result<void>> hangUp(std::shared_ptr<TR064Client> router)
-{
-    if (!router)
-        co_return std::unexpected(TR064Error::noCredentials());
-    const auto answer = co_await router->soap(voipURL, voipService, u"X_AVM-DE_DialHangup"_s);
-    if (!answer)
-        co_return std::unexpected(answer.error());
     co_return TR064Result<void>{};
 }
 
@@ -218,10 +209,14 @@ void FritzModel::dial(const QString& number)
     const QString digits = dialable(number);
     if (digits.isEmpty())
         return;
-    perform(u"Wählen"_s, [this, digits] { return dialNumber(this, client(), dialPhone(), digits); });
+    perform(u"Wählen"_s, [model = QPointer(this), router = client(), phone = dialPhone(), digits] {
+        return dialNumber(model, router, phone, digits);
+    });
 }
 
 void FritzModel::hangup()
 {
-    perform(u"Auflegen"_s, [this] { return hangUp(client()); });
+    perform(u"Auflegen"_s, [model = QPointer(this), router = client()] {
+        return ModelActions::call(model, router, voipURL, voipService, u"X_AVM-DE_DialHangup"_s, {}, {});
+    });
 }

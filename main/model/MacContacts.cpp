@@ -79,7 +79,7 @@ QHash<QString, Snapshot::CardRef> buildIndex(const QHash<QByteArray, Snapshot::F
     QList<QByteArray> paths = files.keys();
     std::sort(paths.begin(), paths.end());
     for (const QByteArray& path : paths) {
-        const QList<VCard::Card>& cards = files[path].cards;
+        const QList<VCard::Card>& cards = files.constFind(path)->cards;
         for (qsizetype i = 0; i < cards.size(); ++i) {
             for (const QString& number : cards[i].numbers) {
                 if (!number.isEmpty() && !index.contains(number))
@@ -148,7 +148,7 @@ public:
         const auto hit = book->index.constFind(key);
         if (hit == book->index.cend())
             return std::nullopt;
-        const VCard::Card& card = book->files[hit->path].cards[hit->card];
+        const VCard::Card& card = book->files.constFind(hit->path)->cards[hit->card];
         if (card.name.isEmpty())
             return std::nullopt;
         return MacContacts::Contact{card.name,
@@ -166,8 +166,8 @@ public:
 
     void setFolder(const QString& folder)
     {
-        m_pending.waitForFinished();
-        const QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(&m_mutex);
+        waitForScan(lock);
         m_folderOverride = folder;
         m_book.reset();
     }
@@ -197,14 +197,21 @@ private:
                 startScan(folder);
             return m_book;
         }
-        lock.unlock();
-        m_pending.waitForFinished();
-        lock.relock();
+        waitForScan(lock);
         if (!m_book || m_book->folder != folder) {
             m_book = scan(m_book, folder);
             m_checked.start();
         }
         return m_book;
+    }
+
+    // Another thread may start the next scan meanwhile, so the future is copied under the lock.
+    void waitForScan(QMutexLocker<QMutex>& lock)
+    {
+        QFuture<void> pending = m_pending;
+        lock.unlock();
+        pending.waitForFinished();
+        lock.relock();
     }
 
     // Called with the mutex held.

@@ -149,7 +149,8 @@ const NumberInfo::Table& NumberInfo::cities()
 std::optional<QString> NumberInfo::describe(const QString& number)
 {
     const QString international = PhoneNumber::international(number);
-    if (international.size() < 3)
+    // Characters, not UTF-16 units: a digit beyond the BMP counts once.
+    if (international.toUcs4().size() < 3)
         return std::nullopt;
     const QString n = PhoneNumber::national(international);
     if (n.startsWith(u"00")) {

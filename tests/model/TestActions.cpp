@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTimer>
 #include <QTest>
 #include <chrono>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -16,7 +17,10 @@ FritzModel::Action after(std::chrono::milliseconds delay, TR064Result<void> resu
         co_return result;
     };
 }
+using Start = std::function<void(FritzModel&)>;
 } // namespace
+
+Q_DECLARE_METATYPE(Start)
 
 // User actions: the busy label while they run, the failure text for 4 s.
 class TestActions : public QObject
@@ -63,6 +67,28 @@ private slots:
         QTest::qWait(3400); // the first timer has run out
         QCOMPARE(model.lastMessage(), std::optional(u"zwei"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!model.lastMessage(), 2000);
+    }
+
+    // A model that never started has no router client: its actions fail instead of crashing.
+    void withoutClient_data()
+    {
+        QTest::addColumn<Start>("start");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("dial") << Start([](FritzModel& m) { m.dial(u"030 1"_s); }) << u"Wählen"_s;
+        QTest::newRow("hang up") << Start([](FritzModel& m) { m.hangup(); }) << u"Auflegen"_s;
+        QTest::newRow("device log") << Start([](FritzModel& m) { m.loadDeviceLog(); }) << u"Protokoll"_s;
+        QTest::newRow("wake") << Start([](FritzModel& m) { m.wake(NetHost{.mac = u"00:11:22:33:44:55"_s}); })
+                              << u"Wake-on-LAN"_s;
+    }
+
+    void withoutClient()
+    {
+        QFETCH(Start, start);
+        QFETCH(QString, label);
+        FritzModel model;
+        start(model);
+        QTRY_VERIFY(!model.busy());
+        QCOMPARE(model.lastMessage(), std::optional(label + u": "_s + TR064Error::noCredentials().message()));
     }
 
     void sameTextClearedByTheFirstTimer()

@@ -16,6 +16,9 @@ private slots:
         const auto is = [](const char16_t* text) { return std::optional<QString>(QString::fromUtf16(text)); };
         QTest::newRow("empty") << QString() << none;
         QTest::newRow("two digits") << u"12"_qs << none;
+        QTest::newRow("two digits beyond the BMP") << u"\U0001D7CF\U0001D7D0"_qs << none;
+        QTest::newRow("three digits beyond the BMP")
+            << u"\U0001D7CF\U0001D7D0\U0001D7D1"_qs << is(u"Ortsnetz");
         QTest::newRow("no digits") << u"anonym"_qs << none;
         QTest::newRow("+1 is three characters") << u"+1"_qs << is(u"Ausland · USA/Kanada");
         QTest::newRow("+43") << u"+43 1 5123456"_qs << is(u"Ausland · Österreich");
