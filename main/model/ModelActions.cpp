@@ -9,6 +9,8 @@ QCoro::Task<TR064Result<void>> ModelActions::call(QPointer<FritzModel> model,
                                                   QString serviceType, QString action,
                                                   TR064Client::Arguments arguments, Then then)
 {
+    if (!router)
+        co_return std::unexpected(TR064Error::noCredentials());
     const auto answer = co_await router->soap(controlURL, serviceType, action, arguments);
     if (!answer)
         co_return std::unexpected(answer.error());

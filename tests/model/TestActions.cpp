@@ -1,3 +1,4 @@
+#include "model/Confirm.h"
 #include "model/FritzModel.h"
 #include "support/SettingsSandbox.h"
 
@@ -63,6 +64,37 @@ private slots:
         QTest::qWait(3400); // the first timer has run out
         QCOMPARE(model.lastMessage(), std::optional(u"zwei"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!model.lastMessage(), 2000);
+    }
+
+    // Without a client (the developer modes) an action reports the missing login, never crashes.
+    void withoutClientActionsFail_data()
+    {
+        QTest::addColumn<QString>("label");
+        for (const auto& label : {u"Wake-on-LAN"_s, u"WLAN"_s, u"Schalten"_s, u"Thermostat"_s, u"Protokoll"_s,
+                                  u"Neu verbinden"_s, u"Neustart"_s})
+            QTest::newRow(label.toUtf8().constData()) << label;
+    }
+    void withoutClientActionsFail()
+    {
+        QFETCH(QString, label);
+        Confirm::setAnswerForTesting(true);
+        FritzModel model;
+        const NetHost host{u"AA:00"_s, {}, u"pc"_s, false, {}, false};
+        const WLANInfo wlan{1, u"Home"_s, true, u"2,4 GHz"_s, false};
+        const SmartDevice device{u"1"_s, u"Bad"_s, {}, true, {}, {}, {}, {}, {}, {}};
+        const QHash<QString, std::function<void()>> start{
+            {u"Wake-on-LAN"_s, [&] { model.wake(host); }},
+            {u"WLAN"_s, [&] { model.setWLAN(wlan, false); }},
+            {u"Schalten"_s, [&] { model.setSwitch(device, true); }},
+            {u"Thermostat"_s, [&] { model.setHeating(device, 21); }},
+            {u"Protokoll"_s, [&] { model.loadDeviceLog(); }},
+            {u"Neu verbinden"_s, [&] { model.reconnect(); }},
+            {u"Neustart"_s, [&] { model.reboot(); }},
+        };
+        start[label]();
+        Confirm::setAnswerForTesting(std::nullopt);
+        QTRY_VERIFY(!model.busy());
+        QCOMPARE(model.lastMessage(), label + u": "_s + TR064Error::noCredentials().message());
     }
 
     void sameTextClearedByTheFirstTimer()
