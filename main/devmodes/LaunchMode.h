@@ -14,6 +14,4 @@ struct LaunchMode
     // The first exact "--screenshots" followed by another element wins; a trailing one is
     // ignored. Otherwise any exact "--selftest" selects the self-test.
     static LaunchMode decide(const QStringList& arguments);
-
-    bool operator==(const LaunchMode&) const = default;
 };

@@ -27,6 +27,12 @@ QString quoted(const QString& text)
         case u'\\':
             out += QStringLiteral("\\\\");
             break;
+        case u'\'':
+            out += QStringLiteral("\\'");
+            break;
+        case u'\0':
+            out += QStringLiteral("\\0");
+            break;
         case u'\n':
             out += QStringLiteral("\\n");
             break;

@@ -10,7 +10,8 @@ struct WLANInfo;
 // How the self-test writes its values: one line per check, "name: value".
 namespace SelfTestFormat {
 QString line(const QString& name, const QString& value);
-// Double-quoted, with \" \\ \n \r \t and other control characters as \u{hex}.
+// Double-quoted and escaped like a string literal in source code: \" \' \\ \0 \n \r \t, other
+// control characters as \u{hex}.
 QString quoted(const QString& text);
 // "[" + quoted elements joined by ", " + "]".
 QString list(const QStringList& elements);

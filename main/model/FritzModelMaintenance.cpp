@@ -12,6 +12,8 @@ namespace {
 // only when both refuse is the second refusal reported.
 QCoro::Task<TR064Result<void>> dropConnection(QPointer<FritzModel> model, std::shared_ptr<TR064Client> router)
 {
+    if (!router)
+        co_return std::unexpected(TR064Error::noCredentials());
     auto answer =
         co_await router->soap(u"/upnp/control/wanpppconn1"_s,
                               u"urn:dslforum-org:service:WANPPPConnection:1"_s, u"ForceTermination"_s);

@@ -15,6 +15,8 @@ constexpr int maxDevices = 64;
 QCoro::Task<TR064Result<void>> switchPlug(QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
                                           QString ain, bool on)
 {
+    if (!router)
+        co_return std::unexpected(TR064Error::noCredentials());
     TR064Client::Arguments arguments; // no braced lists in coroutines: GCC 12 miscompiles them
     arguments.insert(u"NewAIN"_s, ain);
     arguments.insert(u"NewSwitchState"_s, on ? u"ON"_s : u"OFF"_s);
@@ -27,6 +29,8 @@ QCoro::Task<TR064Result<void>> switchPlug(QPointer<FritzModel> model, std::share
 QCoro::Task<TR064Result<void>> setThermostat(QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
                                              QString ain, int command)
 {
+    if (!router)
+        co_return std::unexpected(TR064Error::noCredentials());
     const auto answer = co_await router->aha(ain, u"sethkrtsoll"_s, QString::number(command));
     if (!answer)
         co_return std::unexpected(answer.error());

@@ -14,6 +14,8 @@ namespace {
 QCoro::Task<TR064Result<void>> switchWLAN(QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
                                           QString controlURL, QString serviceType, bool on)
 {
+    if (!router)
+        co_return std::unexpected(TR064Error::noCredentials());
     TR064Client::Arguments arguments; // no braced lists in coroutines: GCC 12 miscompiles them
     arguments.insert(u"NewEnable"_s, on ? u"1"_s : u"0"_s);
     const auto answer = co_await router->soap(controlURL, serviceType, u"SetEnable"_s, arguments);
@@ -53,6 +55,8 @@ QCoro::Task<> FritzModel::loadWLANs()
 
 void FritzModel::setWLAN(const WLANInfo& wlan, bool on)
 {
+    // The question runs its own event loop, in which a reload may replace the row passed in.
+    const auto service = wlanService(wlan.id);
     if (!on && !wlan.isGuest) {
         const auto title = wlan.band + u"-WLAN ausschalten?"_s;
         const auto text =
@@ -62,7 +66,6 @@ void FritzModel::setWLAN(const WLANInfo& wlan, bool on)
         if (!Confirm::ask(title, text, u"Ausschalten"_s))
             return;
     }
-    const auto service = wlanService(wlan.id);
     perform(u"WLAN"_s, [model = QPointer(this), router = client(), service, on] {
         return switchWLAN(model, router, service.controlURL, service.serviceType, on);
     });

@@ -18,7 +18,7 @@ namespace ModelActions {
 using Then = std::function<void(FritzModel& model, const XMLLeaves::Map& answer)>;
 
 // Calls one TR-064 action; on success hands its answer to `then` (when given) while the model
-// still exists. Without a client it fails as noCredentials.
+// still exists. Without a client (the developer modes) it fails as noCredentials.
 QCoro::Task<TR064Result<void>> call(QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
                                     QString controlURL, QString serviceType, QString action,
                                     TR064Client::Arguments arguments, Then then);

@@ -6,6 +6,22 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString escape(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u';' || c == u',' || c == u':' || c == u'"')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+} // namespace
+
 QString WLANRules::bandLabel(const std::optional<QString>& frequency, int service)
 {
     if (frequency) {
@@ -42,18 +58,6 @@ WLANInfo WLANRules::fromInfo(const XMLLeaves::Map& info, int service, int count)
                     : bandLabel(frequency == info.cend() ? std::nullopt : std::optional(*frequency), service),
         .isGuest = guest,
     };
-}
-
-QString WLANRules::escape(const QString& text)
-{
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u';' || c == u',' || c == u':' || c == u'"')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return escaped;
 }
 
 WLANRules::JoinCode WLANRules::joinCode(const QString& ssid, const QString& beaconType,

@@ -22,9 +22,8 @@ struct JoinCode
     QString payload;  // the "WIFI:" text a phone camera understands
     QString password; // "" for an open network
 };
+// Backslash before each of \ ; , : " in the SSID and passphrase: the payload's own separators.
 JoinCode joinCode(const QString& ssid, const QString& beaconType, const QString& passphrase);
-// Backslash before each of \ ; , : " (the join code's special characters).
-QString escape(const QString& text);
 // The QR code of `payload` at error-correction level M, 12 × 12 pixels per module, without a
 // quiet zone; a null image when the payload does not fit into a code.
 QImage qrImage(const QByteArray& payload);

@@ -5,8 +5,7 @@
 #include <QThread>
 
 CallMonitor::CallMonitor(QString host, QObject* parent)
-    : QObject(parent), m_host(std::move(host)), m_thread(new QThread(this)),
-      m_worker(new CallMonitorWorker(m_host))
+    : QObject(parent), m_thread(new QThread(this)), m_worker(new CallMonitorWorker(std::move(host)))
 {
     qRegisterMetaType<CallMonitor::State>();
     m_thread->setObjectName(QStringLiteral("callmonitor"));

@@ -15,7 +15,8 @@ class CallMonitor : public QObject
 {
     Q_OBJECT
 public:
-    struct State {
+    struct State
+    {
         enum class Kind { Failed, Connecting, Connected, Stopped };
         Kind kind = Kind::Stopped;
         QString message; // for Failed only
@@ -29,7 +30,6 @@ public:
     explicit CallMonitor(QString host, QObject* parent = nullptr);
     ~CallMonitor() override;
 
-    const QString& host() const { return m_host; }
     void start();
     void stop();
 
@@ -41,7 +41,6 @@ signals:
     void state(const CallMonitor::State& state);
 
 private:
-    QString m_host;
     QThread* m_thread;
     CallMonitorWorker* m_worker;
 };

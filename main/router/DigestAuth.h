@@ -18,9 +18,6 @@ public:
     QByteArray authorization(const QString& user, const QString& password, const QByteArray& method,
                              const QByteArray& uri, const QByteArray& cnonce);
 
-    const QByteArray& realm() const { return m_realm; }
-    const QByteArray& nonce() const { return m_nonce; }
-
 private:
     QByteArray m_realm;
     QByteArray m_nonce;

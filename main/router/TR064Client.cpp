@@ -22,13 +22,27 @@ struct DeleteLater
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
 
-// The text must parse strictly into an absolute URL; anything else is never sent.
+bool isHTTP(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
+// The text must parse strictly into an absolute web URL; anything else is never sent. The router
+// names the URLs of its lists, so a file: or data: URL from it must not reach local data.
 std::optional<QUrl> absoluteURL(const QString& text)
 {
     QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative())
+    if (!url.isValid() || url.isRelative() || !isHTTP(url))
         return std::nullopt;
     return url;
+}
+
+// A Digest answer is sent ahead only where its challenge came from: anywhere else it would hand
+// out material for guessing the password.
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    const int defaultPort = a.scheme() == QLatin1String("https") ? 443 : 80;
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(defaultPort) == b.port(defaultPort);
 }
 
 QString escaped(QString value)
@@ -177,7 +191,7 @@ QCoro::Task<TR064Result<QByteArray>> TR064Client::load(QNetworkRequest request, 
         request.setTransferTimeout(transferTimeoutMs);
     // The last challenge is answered again at once, as a browser does; a fresh challenge is
     // answered once per request, so a wrong password ends at the second one.
-    if (m_digest && hasCredentials())
+    if (m_digest && hasCredentials() && sameOrigin(m_digestURL, request.url()))
         authorize(request, verb);
     ReplyPtr reply(send(request, verb, body));
     co_await reply.get();
@@ -186,6 +200,7 @@ QCoro::Task<TR064Result<QByteArray>> TR064Client::load(QNetworkRequest request, 
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401) {
         if (auto challenge = DigestChallenge::parse(reply->rawHeader("WWW-Authenticate"))) {
             m_digest = std::move(challenge);
+            m_digestURL = request.url();
             authorize(request, verb);
             reply.reset(send(request, verb, body));
             co_await reply.get();

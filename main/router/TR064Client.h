@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <chrono>
 #include <optional>
 
@@ -29,9 +30,6 @@ public:
     TR064Client(QString host, QString user, QString password, QObject* parent = nullptr);
     ~TR064Client() override;
 
-    const QString& host() const { return m_host; }
-    const QString& user() const { return m_user; }
-    const QString& password() const { return m_password; }
     bool hasCredentials() const { return !m_password.isEmpty(); }
     // "http://" + host + ":49000"
     QString baseURL() const;
@@ -73,6 +71,7 @@ private:
     QString m_password;
     QNetworkAccessManager* m_network;
     std::optional<DigestChallenge> m_digest; // the last challenge answered
+    QUrl m_digestURL;                        // the request that drew it
     mutable QMutex m_lock;
     std::optional<QString> m_cachedSID;
     // Monotonic, so that a change of the wall clock neither extends nor ends a session early.

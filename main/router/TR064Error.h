@@ -27,8 +27,6 @@ public:
     static TR064Error tooLarge(qint64 limit) { return TR064Error(Kind::TooLarge, int(limit >> 20), {}); }
 
     Kind kind() const { return m_kind; }
-    int status() const { return m_status; }
-    const QString& upnpCode() const { return m_code; }
 
     // The German text shown to the user.
     QString message() const;
@@ -40,8 +38,7 @@ public:
 private:
     TR064Error(Kind kind, int status, QString code, QString text = {})
         : m_kind(kind), m_status(status), m_code(std::move(code)), m_text(std::move(text))
-    {
-    }
+    {}
 
     Kind m_kind;
     int m_status;
@@ -49,8 +46,7 @@ private:
     QString m_text;
 };
 
-template <class T>
-using TR064Result = std::expected<T, TR064Error>;
+template <class T> using TR064Result = std::expected<T, TR064Error>;
 
 // GCC 12 cannot resolve QCoro's "handle != nullptr" check for a Task<TR064Result<QByteArray>>: the
 // comparison operators of std::expected recurse through QByteArray's conversions. This exact match,

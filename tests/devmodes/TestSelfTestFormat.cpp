@@ -19,10 +19,13 @@ private slots:
                                << "\"\"";
         QTest::newRow("quote and backslash") << "a\"b\\c"
                                              << "\"a\\\"b\\\\c\"";
+        QTest::newRow("apostrophe") << "it's"
+                                    << "\"it\\'s\"";
         QTest::newRow("line breaks and tab") << "a\nb\rc\td"
                                              << "\"a\\nb\\rc\\td\"";
         QTest::newRow("other controls")
-            << QStringLiteral("a\x1b b\x7f") + QChar(0) + QChar(0x85) << "\"a\\u{1b} b\\u{7f}\\u{0}\\u{85}\"";
+            << QStringLiteral("a\x1b b\x7f") + QChar(0x85) << "\"a\\u{1b} b\\u{7f}\\u{85}\"";
+        QTest::newRow("nul") << QString(QChar(0)) << "\"\\0\"";
         QTest::newRow("non-ASCII stays") << "Ausland · Österreich – 😀"
                                          << "\"Ausland · Österreich – 😀\"";
     }

@@ -12,7 +12,6 @@ FakeCallMonitor::FakeCallMonitor(QObject* parent) : QObject(parent), m_server(th
                 socket->deleteLater();
             });
             ++m_accepted;
-            emit accepted();
         }
     });
 }

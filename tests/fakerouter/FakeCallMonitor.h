@@ -30,9 +30,6 @@ public:
     const QList<QTcpSocket*>& connections() const { return m_connections; }
     int acceptedCount() const { return m_accepted; }
 
-signals:
-    void accepted();
-
 private:
     QTcpServer m_server;
     QList<QTcpSocket*> m_connections;

@@ -1,10 +1,10 @@
+#include "model/Confirm.h"
 #include "model/FritzModel.h"
 #include "support/SettingsSandbox.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTest>
 #include <chrono>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -17,10 +17,7 @@ FritzModel::Action after(std::chrono::milliseconds delay, TR064Result<void> resu
         co_return result;
     };
 }
-using Start = std::function<void(FritzModel&)>;
 } // namespace
-
-Q_DECLARE_METATYPE(Start)
 
 // User actions: the busy label while they run, the failure text for 4 s.
 class TestActions : public QObject
@@ -69,26 +66,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!model.lastMessage(), 2000);
     }
 
-    // A model that never started has no router client: its actions fail instead of crashing.
-    void withoutClient_data()
+    // Without a client (the developer modes) an action reports the missing login, never crashes.
+    void withoutClientActionsFail_data()
     {
-        QTest::addColumn<Start>("start");
         QTest::addColumn<QString>("label");
-        QTest::newRow("dial") << Start([](FritzModel& m) { m.dial(u"030 1"_s); }) << u"Wählen"_s;
-        QTest::newRow("hang up") << Start([](FritzModel& m) { m.hangup(); }) << u"Auflegen"_s;
-        QTest::newRow("device log") << Start([](FritzModel& m) { m.loadDeviceLog(); }) << u"Protokoll"_s;
-        QTest::newRow("wake") << Start([](FritzModel& m) { m.wake(NetHost{.mac = u"00:11:22:33:44:55"_s}); })
-                              << u"Wake-on-LAN"_s;
+        for (const auto& label : {u"Wake-on-LAN"_s, u"WLAN"_s, u"Schalten"_s, u"Thermostat"_s, u"Protokoll"_s,
+                                  u"Neu verbinden"_s, u"Neustart"_s, u"Wählen"_s, u"Auflegen"_s})
+            QTest::newRow(label.toUtf8().constData()) << label;
     }
-
-    void withoutClient()
+    void withoutClientActionsFail()
     {
-        QFETCH(Start, start);
         QFETCH(QString, label);
+        Confirm::setAnswerForTesting(true);
         FritzModel model;
-        start(model);
+        const NetHost host{u"AA:00"_s, {}, u"pc"_s, false, {}, false};
+        const WLANInfo wlan{1, u"Home"_s, true, u"2,4 GHz"_s, false};
+        const SmartDevice device{u"1"_s, u"Bad"_s, {}, true, {}, {}, {}, {}, {}, {}};
+        const QHash<QString, std::function<void()>> start{
+            {u"Wake-on-LAN"_s, [&] { model.wake(host); }},
+            {u"WLAN"_s, [&] { model.setWLAN(wlan, false); }},
+            {u"Schalten"_s, [&] { model.setSwitch(device, true); }},
+            {u"Thermostat"_s, [&] { model.setHeating(device, 21); }},
+            {u"Protokoll"_s, [&] { model.loadDeviceLog(); }},
+            {u"Neu verbinden"_s, [&] { model.reconnect(); }},
+            {u"Neustart"_s, [&] { model.reboot(); }},
+            {u"Wählen"_s, [&] { model.dial(u"030 1"_s); }},
+            {u"Auflegen"_s, [&] { model.hangup(); }},
+        };
+        start[label]();
+        Confirm::setAnswerForTesting(std::nullopt);
         QTRY_VERIFY(!model.busy());
-        QCOMPARE(model.lastMessage(), std::optional(label + u": "_s + TR064Error::noCredentials().message()));
+        QCOMPARE(model.lastMessage(), label + u": "_s + TR064Error::noCredentials().message());
     }
 
     void sameTextClearedByTheFirstTimer()

@@ -2,8 +2,12 @@
 #include "model/Confirm.h"
 #include "support/SettingsSandbox.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using WLAN = FakeHome::WLAN;
@@ -107,6 +111,27 @@ private slots:
         QCOMPARE(f.home.calls(FakeHome::wlanURL(service), u"SetEnable"_s).first().value(u"NewEnable"_s),
                  u"0"_s);
         QVERIFY(!f.model.wlans()[service - 1].enabled);
+    }
+
+    // The question runs its own event loop; a row that is refreshed meanwhile does not redirect
+    // the switch to another WLAN.
+    void switchesTheWLANThatWasAskedAbout()
+    {
+        HomeFixture f;
+        f.home.setWLANs(threeServices);
+        f.model.setWlanCount(3);
+        Confirm::setAnswerForTesting(std::nullopt);
+        WLANInfo row{2, u"Home 5"_s, true, u"5 GHz"_s, false};
+        QTimer::singleShot(0, [&row] {
+            row = WLANInfo{1, u"Home"_s, true, u"2,4 GHz"_s, false};
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            box->buttons().first()->click();
+        });
+        f.model.setWLAN(row, false);
+        QVERIFY(f.actionEnds());
+        QCOMPARE(f.home.calls(FakeHome::wlanURL(2), u"SetEnable"_s).size(), 1);
+        QVERIFY(f.home.calls(FakeHome::wlanURL(1), u"SetEnable"_s).isEmpty());
     }
 
     void switchingOnAsksNothing()

@@ -304,6 +304,11 @@ void TestTR064Client::credentialsAreKeptForTheClient()
                  QStringLiteral("ok"));
     // The credential is kept for the client's life: later requests carry it at once.
     QCOMPARE(authorizations(m_router), QStringLiteral("-AAA"));
+    // ... but only to the port that asked for it.
+    m_router.setDocument(QStringLiteral("/elsewhere.xml"), "<a/>", FakeRouter::Port::Web);
+    QCOMPARE(outcome(await(client.fetch(client.webURL() + QStringLiteral("/elsewhere.xml")))),
+             QStringLiteral("ok"));
+    QCOMPARE(authorizations(m_router), QStringLiteral("-AAA-"));
     m_router.clearRequests();
     TR064Client fresh(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("secret"));
     QCOMPARE(
@@ -382,6 +387,12 @@ void TestTR064Client::urlThatDoesNotFormSendsNothing_data()
     QTest::newRow("empty") << "127.0.0.1"
                            << "/%zz"
                            << "";
+    QTest::newRow("local file") << "127.0.0.1"
+                                << "/%zz"
+                                << "file:///etc/hostname";
+    QTest::newRow("data") << "127.0.0.1"
+                          << "/%zz"
+                          << "data:,x";
 }
 
 void TestTR064Client::urlThatDoesNotFormSendsNothing()
