@@ -4,6 +4,7 @@
 #include "model/Notifier.h"
 #include "router/Keychain.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <algorithm>
 
@@ -39,7 +40,13 @@ FritzModel::~FritzModel() = default;
 
 FritzModel& FritzModel::shared()
 {
-    static FritzModel* const instance = new FritzModel;
+    static FritzModel* const instance = [] {
+        auto* model = new FritzModel;
+        // Whoever touches it first, its timers, tasks and children belong to the GUI thread.
+        if (const QCoreApplication* app = QCoreApplication::instance())
+            model->moveToThread(app->thread());
+        return model;
+    }();
     return *instance;
 }
 

@@ -333,6 +333,8 @@ private:
     std::shared_ptr<TR064Client> m_client;
     CallMonitor* m_monitor = nullptr;
     quint64 m_generation = 0; // counts restarts; the poll loop of an older one stops
+    quint64 m_readingsSent = 0; // counter requests of the internet poll, numbered
+    quint64 m_readingApplied = 0; // the newest of them that fed the traffic counter
     QHash<QString, QString> m_phonebook;
     std::optional<QDateTime> m_phonebookLoaded;
     std::optional<QSet<QString>> m_seenTAM;

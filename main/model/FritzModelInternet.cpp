@@ -43,6 +43,7 @@ QCoro::Task<> FritzModel::pollInternet()
         co_return;
     const Epoch alive = epoch();
 
+    const quint64 reading = ++m_readingsSent;
     const auto addon = co_await client->soap(commonControl, commonService, u"GetAddonInfos"_s);
     if (!alive)
         co_return;
@@ -61,7 +62,12 @@ QCoro::Task<> FritzModel::pollInternet()
     if (const auto type = addon->constFind(u"NewX_AVM_DE_WANAccessType"_s); type != addon->cend())
         setAccessType(*type);
     const QDateTime now = QDateTime::currentDateTime();
-    m_traffic.update(m_totalRecv, m_totalSent, now);
+    // A refresh during a cycle may get its answer first; the older counters arriving after it
+    // would read as a router restart and book the whole counter again.
+    if (reading > m_readingApplied) {
+        m_readingApplied = reading;
+        m_traffic.update(m_totalRecv, m_totalSent, now);
+    }
     checkVolumeLimit();
     m_rateHistory.append(RateSample{.date = now, .down = m_downRate, .up = m_upRate});
     if (m_rateHistory.size() > maxRateSamples)

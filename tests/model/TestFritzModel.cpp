@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -244,7 +245,24 @@ private slots:
         QCOMPARE(hidden.count(), 1);
     }
 
-    void sharedIsOneInstance() { QCOMPARE(&FritzModel::shared(), &FritzModel::shared()); }
+    void sharedIsOneInstanceOnTheGuiThread()
+    {
+        // First touched from two worker threads at once.
+        FritzModel* seen[2] = {};
+        QThread* workers[2];
+        for (int i = 0; i < 2; ++i) {
+            workers[i] = QThread::create([&seen, i] { seen[i] = &FritzModel::shared(); });
+            workers[i]->start();
+        }
+        for (QThread* worker : workers) {
+            QVERIFY(worker->wait(10000));
+            delete worker;
+        }
+        QCOMPARE(seen[0], &FritzModel::shared());
+        QCOMPARE(seen[1], &FritzModel::shared());
+        QCOMPARE(FritzModel::shared().thread(), qApp->thread());
+        QCOMPARE(FritzModel::shared().popup().thread(), qApp->thread());
+    }
 };
 
 QTEST_MAIN(TestFritzModel)

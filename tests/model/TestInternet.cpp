@@ -208,6 +208,36 @@ private slots:
         QCOMPARE(m_model->connectionStatus(), u"Connected"_s);
     }
 
+    void crossedAnswersBookTrafficOnce()
+    {
+        m_internet->setValue(u"NewX_AVM_DE_TotalBytesReceived64"_s, u"1000"_s);
+        m_internet->setValue(u"NewX_AVM_DE_TotalBytesSent64"_s, u"100"_s);
+        poll(); // only records the counters
+
+        // A refresh during a cycle, whose older answer comes back last.
+        int done = 0;
+        const auto startPoll = [&] {
+            [](FritzModel& model, int& done) -> QCoro::Task<> {
+                co_await model.pollInternet();
+                ++done;
+            }(*m_model, done);
+        };
+        m_router.clearRequests();
+        m_internet->setValue(u"NewX_AVM_DE_TotalBytesReceived64"_s, u"2000"_s);
+        m_internet->setValue(u"NewX_AVM_DE_TotalBytesSent64"_s, u"200"_s);
+        m_router.setFault(commonControl, FakeRouter::Fault::None, 1000);
+        startPoll();
+        QTRY_COMPARE(m_router.requests().size(), 1);
+        m_router.setFault(commonControl, FakeRouter::Fault::None);
+        m_internet->setValue(u"NewX_AVM_DE_TotalBytesReceived64"_s, u"3000"_s);
+        m_internet->setValue(u"NewX_AVM_DE_TotalBytesSent64"_s, u"300"_s);
+        startPoll();
+        QTRY_COMPARE_WITH_TIMEOUT(done, 2, 10000);
+
+        QCOMPARE(m_model->traffic().day(0), TrafficCounter::Volumes(2000, 200));
+        QCOMPARE(settings().value(u"trafficLast"_s).toStringList(), (QStringList{u"3000"_s, u"300"_s}));
+    }
+
     void historyKeepsTheNewest100()
     {
         for (int n = 0; n < 101; ++n) {
