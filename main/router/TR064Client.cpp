@@ -71,6 +71,13 @@ void limitBodySize(QNetworkReply* reply)
                      [check](qint64 received, qint64) { check(received); });
 }
 
+// A 401 that reached a client that still exists.
+bool refused(const QNetworkReply& reply)
+{
+    return !reply.property(cancelledProperty).toBool() &&
+           reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401;
+}
+
 bool isTransportError(QNetworkReply::NetworkError error, bool hasStatus)
 {
     if (error == QNetworkReply::NoError)
@@ -196,14 +203,17 @@ QCoro::Task<TR064Result<QByteArray>> TR064Client::load(QNetworkRequest request, 
     ReplyPtr reply(send(request, verb, body));
     co_await reply.get();
     // The client may be gone by now (its requests then end as cancelled): touch only the reply.
-    if (!reply->property(cancelledProperty).toBool() && hasCredentials() &&
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401) {
+    if (refused(*reply) && hasCredentials()) {
         if (auto challenge = DigestChallenge::parse(reply->rawHeader("WWW-Authenticate"))) {
             m_digest = std::move(challenge);
             m_digestURL = request.url();
             authorize(request, verb);
             reply.reset(send(request, verb, body));
             co_await reply.get();
+            // A refused password is not sent ahead again: every request then tries it only once,
+            // and the router's lock-out after failed logins is not reached twice as fast.
+            if (refused(*reply))
+                m_digest.reset();
         }
     }
     co_return outcome(*reply);

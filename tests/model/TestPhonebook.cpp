@@ -319,6 +319,21 @@ private slots:
         QCOMPARE(telephony().actions().last().name, u"X_AVM-DE_DialHangup"_s);
         QTRY_COMPARE(model().busy(), noText);
     }
+
+    void restartForgetsThePhonebook()
+    {
+        telephony().setBooks({{{{u"Vorher"_s, {u"030 111"_s}}}}});
+        QVERIFY(m_rig.restart());
+        QCOMPARE(model().lookup(u"030111"_s), std::optional(u"Vorher"_s));
+
+        telephony().setBooks({{{{u"Nachher"_s, {u"030 222"_s}}}}});
+        QCoro::waitFor(model().pollAuthenticated()); // loaded moments ago: kept
+        QCOMPARE(model().lookup(u"030222"_s), noText);
+
+        QVERIFY(m_rig.restart()); // the new loop's first cycle reads it again
+        QCOMPARE(model().lookup(u"030111"_s), noText);
+        QCOMPARE(model().lookup(u"030222"_s), std::optional(u"Nachher"_s));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPhonebook)

@@ -242,37 +242,38 @@ void TestTR064Client::digest_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("expected");
+    // Of two requests in a row: "A" when the router saw an Authorization header, else "-".
     QTest::addColumn<QString>("attempts");
     QTest::newRow("right password") << "admin"
                                     << "admin"
                                     << "secret"
                                     << "ok"
-                                    << "-A";
+                                    << "-AA";
     QTest::newRow("empty user, right password") << ""
                                                 << ""
                                                 << "secret"
                                                 << "ok"
-                                                << "-A";
+                                                << "-AA";
     QTest::newRow("wrong password") << "admin"
                                     << "admin"
                                     << "wrong"
                                     << "authFailed"
-                                    << "-A";
+                                    << "-A-A";
     QTest::newRow("user with umlaut") << "jörg"
                                       << "jörg"
                                       << "secret"
                                       << "ok"
-                                      << "-A";
+                                      << "-AA";
     QTest::newRow("wrong user") << "admin"
                                 << "guest"
                                 << "secret"
                                 << "authFailed"
-                                << "-A";
+                                << "-A-A";
     QTest::newRow("empty password") << "admin"
                                     << "admin"
                                     << ""
                                     << "authFailed"
-                                    << "-";
+                                    << "--";
 }
 
 void TestTR064Client::digest()
@@ -284,13 +285,15 @@ void TestTR064Client::digest()
     QFETCH(QString, attempts);
     m_router.setCredentials(routerUser, QStringLiteral("secret"));
     TR064Client client(QStringLiteral("127.0.0.1"), user, password);
-    const auto result =
-        await(client.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo"),
-                          {{QStringLiteral("NewIn"), QStringLiteral("x&y")}}));
-    QCOMPARE(outcome(result), expected);
-    if (result) {
-        QCOMPARE(result->value(QStringLiteral("NewEcho")), QStringLiteral("x&y"));
-        QCOMPARE(result->value(QStringLiteral("NewState")), QStringLiteral("Up"));
+    for (int i = 0; i < 2; ++i) {
+        const auto result =
+            await(client.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo"),
+                              {{QStringLiteral("NewIn"), QStringLiteral("x&y")}}));
+        QCOMPARE(outcome(result), expected);
+        if (result) {
+            QCOMPARE(result->value(QStringLiteral("NewEcho")), QStringLiteral("x&y"));
+            QCOMPARE(result->value(QStringLiteral("NewState")), QStringLiteral("Up"));
+        }
     }
     QCOMPARE(authorizations(m_router), attempts);
 }
