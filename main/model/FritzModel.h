@@ -6,6 +6,7 @@
 #include "router/TR064Error.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
@@ -16,7 +17,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QCoro/QCoroTask>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -158,7 +158,8 @@ public:
     int newTAMCount() const;
 
     // ---- Start, restart and the poll loop (FritzModelPoll.cpp).
-    struct PollPlan {
+    struct PollPlan
+    {
         bool hosts = false;
         bool authenticated = false;
         bool firmware = false;
@@ -190,7 +191,8 @@ public:
 
     // ---- Notifications (FritzModelNotify.cpp).
     void notify(const QString& title, const QString& body, const QString& id,
-                const std::optional<QString>& category = std::nullopt, const QHash<QString, QString>& userInfo = {});
+                const std::optional<QString>& category = std::nullopt,
+                const QHash<QString, QString>& userInfo = {});
     void notifyOnce(const QString& key, const QString& title, const QString& body);
 
     // ---- Call events and live calls (FritzModelCalls.cpp).
@@ -210,7 +212,8 @@ public:
     void enrich(LiveCall& call) const;
 
     // ---- Answering machine (FritzModelTAM.cpp).
-    struct TAMAudio {
+    struct TAMAudio
+    {
         QMediaPlayer* player = nullptr; // owned by the caller
         int variant = 0;
         qint64 bytes = 0;
@@ -227,7 +230,8 @@ public:
     void wake(const NetHost& host);
 
     // ---- WLANs (FritzModelWLAN.cpp).
-    struct WLANQR {
+    struct WLANQR
+    {
         QImage image;
         QString ssid;
         QString password;
@@ -237,7 +241,8 @@ public:
     QCoro::Task<TR064Result<WLANQR>> wlanQR(const WLANInfo& wlan);
 
 private:
-    struct WLANService {
+    struct WLANService
+    {
         QString controlURL;
         QString serviceType;
     };
@@ -281,8 +286,7 @@ protected:
     std::shared_ptr<TR064Client> client() const { return m_client; }
 
 private:
-    template <class T>
-    void publish(T& field, T value)
+    template <class T> void publish(T& field, T value)
     {
         if constexpr (std::equality_comparable<T>) {
             if (field == value)
@@ -332,8 +336,8 @@ private:
     // Private state.
     std::shared_ptr<TR064Client> m_client;
     CallMonitor* m_monitor = nullptr;
-    quint64 m_generation = 0; // counts restarts; the poll loop of an older one stops
-    quint64 m_readingsSent = 0; // counter requests of the internet poll, numbered
+    quint64 m_generation = 0;     // counts restarts; the poll loop of an older one stops
+    quint64 m_readingsSent = 0;   // counter requests of the internet poll, numbered
     quint64 m_readingApplied = 0; // the newest of them that fed the traffic counter
     QHash<QString, QString> m_phonebook;
     std::optional<QDateTime> m_phonebookLoaded;
