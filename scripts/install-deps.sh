@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-charts-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev
     libsecret-1-dev libqrencode-dev libssl-dev libbenchmark-dev libzbar-dev
     dbus-daemon gnome-keyring libsecret-tools iproute2
