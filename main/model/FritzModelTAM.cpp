@@ -244,8 +244,10 @@ void FritzModel::markTAM(const TAMMessage& message)
     mark(this, client(), message);
 }
 
-void FritzModel::deleteTAM(const TAMMessage& message)
+void FritzModel::deleteTAM(const TAMMessage& asked)
 {
+    // The question runs an event loop in which a poll may replace the row passed in.
+    const TAMMessage message = asked;
     const QString caller = message.name.isEmpty() ? message.number : message.name;
     if (!Confirm::ask(u"Nachricht löschen?"_s,
                       u"Die Nachricht von "_s + caller +

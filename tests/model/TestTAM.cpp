@@ -3,9 +3,13 @@
 #include "support/SettingsSandbox.h"
 #include "support/TelephonyRig.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMediaPlayer>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using Page = FakeTelephony::Page;
@@ -337,6 +341,27 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(telephony().actions().size(), before);
         QCOMPARE(model().tamMessages().size(), 1);
+    }
+
+    void deleteRemovesTheMessageThatWasAskedAbout()
+    {
+        telephony().setMachines(
+            {{u"0"_s,
+              u"1"_s,
+              {message(u"0"_s, u"Anna"_s, u"0301"_s), message(u"1"_s, u"Bert"_s, u"0302"_s)}}});
+        QCoro::waitFor(model().loadTAM());
+        TAMMessage row = model().tamMessages().first();
+        Confirm::setAnswerForTesting(std::nullopt);
+        QTimer::singleShot(0, this, [this, &row] {
+            row = model().tamMessages().last(); // the row changes under the open question
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            box->buttons().first()->click();
+        });
+        model().deleteTAM(row);
+        Confirm::setAnswerForTesting(true);
+        QTRY_COMPARE(ids(model().tamMessages()), QStringList{u"0-1"_s});
+        QCOMPARE(telephony().actions().last().arguments.value(u"NewMessageIndex"_s), u"0"_s);
     }
 
     void deleteAndReload()
