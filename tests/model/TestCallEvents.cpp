@@ -157,7 +157,7 @@ private slots:
 
     void unknownConnectionIds()
     {
-        QSignalSpy changes(&model(), &FritzModel::changed);
+        QSignalSpy changes(&model(), &FritzModel::liveCallsChanged);
         model().handleMonitorLine(u"d;CONNECT;99;1;0301234;"_s);
         model().handleMonitorLine(u"d;DISCONNECT;99;0;"_s);
         model().handleMonitorLine(u"d;RING;1"_s);
