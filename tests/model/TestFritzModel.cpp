@@ -243,8 +243,8 @@ private slots:
     void popupControllerAnnouncesRequests()
     {
         FritzModel model;
-        QSignalSpy shown(&model.popup(), &CallPopupController::shown);
-        QSignalSpy hidden(&model.popup(), &CallPopupController::hidden);
+        QSignalSpy shown(&model.popup(), &CallPopupController::showRequested);
+        QSignalSpy hidden(&model.popup(), &CallPopupController::hideRequested);
         model.popup().show(model);
         model.popup().hide();
         QCOMPARE(shown.count(), 1);
