@@ -2,13 +2,11 @@
 // vCards, one file each as vdirsyncer keeps them: a cold read that waits for every card, a
 // lookup in a burst (the index only), the lookup that starts a background look at the files,
 // and the time that background look takes after a card changed.
+#include "helpers/ContactsFolder.h"
 #include "model/MacContacts.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -17,27 +15,6 @@
 namespace {
 
 constexpr int cardCount = 5000;
-
-void writeCard(const QString& path, int i, const QByteArray& photo)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + QByteArray::number(i) + "\r\nN:Name" +
-                      QByteArray::number(i) + ";Vorname;;;\r\nFN:Vorname Name" + QByteArray::number(i) +
-                      "\r\nORG:Firma " + QByteArray::number(i % 97) + "\r\nTEL;TYPE=cell:+49 151 " +
-                      QByteArray::number(1'000'000 + i) + "\r\nTEL;TYPE=home:030 " +
-                      QByteArray::number(2'000'000 + i) + "\r\nEMAIL:n" + QByteArray::number(i) +
-                      "@example.org\r\n";
-    if (!photo.isEmpty()) {
-        const QByteArray b64 = photo.toBase64();
-        QByteArray line = "PHOTO;ENCODING=b;TYPE=JPEG:" + b64;
-        for (qsizetype at = 75; at < line.size(); at += 76)
-            line.insert(at, "\r\n ");
-        card += line + "\r\n";
-    }
-    file.write(card + "END:VCARD\r\n");
-}
 
 double lookupMs(const QString& number)
 {
@@ -57,12 +34,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("contacts/default"));
-    QDir().mkpath(book);
-    QByteArray photo(6 * 1024, Qt::Uninitialized);
-    QRandomGenerator generator(7);
-    std::generate(photo.begin(), photo.end(), [&] { return char(generator.bounded(256)); });
-    for (int i = 0; i < cardCount; ++i)
-        writeCard(book + QStringLiteral("/%1.vcf").arg(i), i, i % 5 == 0 ? photo : QByteArray());
+    ContactsFolder::write(book, cardCount);
     const QString folder = dir.filePath(QStringLiteral("contacts"));
     MacContacts::setFolderForTesting(folder);
     const QString absent = QStringLiteral("+49 89 99999999");
@@ -71,7 +43,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 50; ++i)
         burst.append(lookupMs(absent));
     std::sort(burst.begin(), burst.end());
-    writeCard(book + QStringLiteral("/17.vcf"), 170'017, {});
+    ContactsFolder::writeCard(book, 17, 170'017);
     // Past the rescan interval the next lookup only starts a background look at the files.
     QThread::msleep(5200);
     const double triggering = lookupMs(absent);

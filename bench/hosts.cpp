@@ -21,21 +21,6 @@ double threadMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-QList<FakeHome::Host> manyHosts(int count, int round)
-{
-    QList<FakeHome::Host> hosts;
-    for (int i = 0; i < count; ++i) {
-        hosts.append({QStringLiteral("02:00:00:%1:%2:%3")
-                          .arg(i >> 16 & 0xff, 2, 16, QLatin1Char('0'))
-                          .arg(i >> 8 & 0xff, 2, 16, QLatin1Char('0'))
-                          .arg(i & 0xff, 2, 16, QLatin1Char('0')),
-                      QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 2),
-                      QStringLiteral("Gerät-%1").arg((i * 7919) % count), (i + round) % 3 != 0,
-                      QStringLiteral("802.11"), i % 10 == 0});
-    }
-    return hosts;
-}
-
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -55,11 +40,11 @@ int main(int argc, char* argv[])
     FritzModel& model = f.model;
     // Every tenth host watched, so presence changes are looked up each round.
     for (int i = 0; i < count; i += 10)
-        model.toggleWatch(NetHost{manyHosts(count, 0)[i].mac, {}, {}, false, {}, false});
+        model.toggleWatch(NetHost{FakeHome::manyHosts(count, 0)[i].mac, {}, {}, false, {}, false});
 
     QList<double> cpu, wall, parse;
     for (int round = 0; round < rounds; ++round) {
-        f.home.setHosts(manyHosts(count, round));
+        f.home.setHosts(FakeHome::manyHosts(count, round));
         QElapsedTimer clock;
         clock.start();
         const double before = threadMilliseconds();
@@ -67,7 +52,7 @@ int main(int argc, char* argv[])
         cpu.append(threadMilliseconds() - before);
         wall.append(double(clock.nsecsElapsed()) / 1e6);
 
-        const auto document = FakeHome::hostListDocument(manyHosts(count, round + 1));
+        const auto document = FakeHome::hostListDocument(FakeHome::manyHosts(count, round + 1));
         const double start = threadMilliseconds();
         HostRules::read(document);
         parse.append(threadMilliseconds() - start);
