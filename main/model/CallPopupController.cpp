@@ -2,12 +2,12 @@
 
 CallPopupController::CallPopupController(QObject* parent) : QObject(parent) {}
 
-void CallPopupController::show(FritzModel&)
+void CallPopupController::show(FritzModel& model)
 {
-    emit shown();
+    emit showRequested(&model);
 }
 
 void CallPopupController::hide()
 {
-    emit hidden();
+    emit hideRequested();
 }

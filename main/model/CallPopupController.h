@@ -1,11 +1,12 @@
 #pragma once
 
+#include "model/FritzModel.h"
+
 #include <QObject>
 
-class FritzModel;
-
-// Owner of the floating call panel. The model asks it to show the active call or to hide;
-// the panel itself arrives with the user interface, until then only the requests are announced.
+// The model's handle on the floating call panel: the call events ask it to show the active
+// call or to hide. The panel belongs to the user interface, which follows these requests;
+// without one (tests, developer modes) they go nowhere.
 class CallPopupController : public QObject
 {
     Q_OBJECT
@@ -16,6 +17,6 @@ public:
     void hide();
 
 signals:
-    void shown();
-    void hidden();
+    void showRequested(FritzModel* model);
+    void hideRequested();
 };

@@ -2,10 +2,10 @@
 
 #include "model/CallPopupController.h"
 #include "model/Notifier.h"
+#include "model/Settings.h"
 #include "router/Keychain.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -52,12 +52,12 @@ FritzModel& FritzModel::shared()
 
 QVariant FritzModel::setting(const QString& key, const QVariant& fallback)
 {
-    return QSettings(u"Zorvane"_s, u"Zorvane"_s).value(key, fallback);
+    return Settings::shared().value(key, fallback);
 }
 
 void FritzModel::setSetting(const QString& key, const QVariant& value)
 {
-    QSettings(u"Zorvane"_s, u"Zorvane"_s).setValue(key, value);
+    Settings::shared().setValue(key, value);
 }
 
 // clang-format off
@@ -103,7 +103,7 @@ QString FritzModel::password() const
 void FritzModel::setPassword(const QString& value)
 {
     Keychain::set(value, passwordAccount);
-    emit changed();
+    emit accessChanged();
 }
 
 std::optional<LiveCall> FritzModel::activeCall() const

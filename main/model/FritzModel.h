@@ -29,7 +29,8 @@ class TR064Client;
 
 // The one observable object of the process: the user's settings, everything the views show
 // about the router, the live calls, and the objects that reach the router.
-// Lives on the GUI thread; every published change is announced through `changed()`.
+// Lives on the GUI thread; every published change is announced by the signal of its area,
+// every setting by `Settings::changed`.
 // Operations are spread over one source file per feature area.
 class FritzModel : public QObject
 {
@@ -42,8 +43,9 @@ public:
     // Set once by the screenshot mode: the password reads a fixed placeholder.
     static bool sampleMode;
 
-    // ---- Settings: stored at once under their own name, absent key = default, no signal.
-    // The settings store QSettings("Zorvane", "Zorvane"), for the model's other stored values too.
+    // ---- Settings: stored at once under their own name, absent key = default; announced by
+    // `Settings::changed`, not by the area signals.
+    // Kept in `Settings`, as are the model's other stored values.
     static QVariant setting(const QString& key, const QVariant& fallback = {});
     static void setSetting(const QString& key, const QVariant& value);
     QString host() const;
@@ -85,71 +87,107 @@ public:
 
     // ---- Published state.
     const QString& modelName() const { return m_modelName; }
-    void setModelName(QString v) { publish(m_modelName, std::move(v)); }
+    void setModelName(QString v) { publish(m_modelName, std::move(v), &FritzModel::deviceChanged); }
     const QString& firmware() const { return m_firmware; }
-    void setFirmware(QString v) { publish(m_firmware, std::move(v)); }
+    void setFirmware(QString v) { publish(m_firmware, std::move(v), &FritzModel::deviceChanged); }
     std::optional<bool> reachable() const { return m_reachable; }
-    void setReachable(std::optional<bool> v) { publish(m_reachable, v); }
+    void setReachable(std::optional<bool> v) { publish(m_reachable, v, &FritzModel::internetChanged); }
     std::optional<bool> online() const { return m_online; }
-    void setOnlineState(std::optional<bool> v) { publish(m_online, v); }
+    void setOnlineState(std::optional<bool> v) { publish(m_online, v, &FritzModel::internetChanged); }
     const QString& connectionStatus() const { return m_connectionStatus; }
-    void setConnectionStatus(QString v) { publish(m_connectionStatus, std::move(v)); }
+    void setConnectionStatus(QString v)
+    {
+        publish(m_connectionStatus, std::move(v), &FritzModel::internetChanged);
+    }
     qint64 uptime() const { return m_uptime; }
-    void setUptime(qint64 v) { publish(m_uptime, v); }
+    void setUptime(qint64 v) { publish(m_uptime, v, &FritzModel::internetChanged); }
     const QString& externalIP() const { return m_externalIP; }
-    void setExternalIP(QString v) { publish(m_externalIP, std::move(v)); }
+    void setExternalIP(QString v) { publish(m_externalIP, std::move(v), &FritzModel::internetChanged); }
     const QString& accessType() const { return m_accessType; }
-    void setAccessType(QString v) { publish(m_accessType, std::move(v)); }
+    void setAccessType(QString v) { publish(m_accessType, std::move(v), &FritzModel::internetChanged); }
     double downRate() const { return m_downRate; }
-    void setDownRate(double v) { publish(m_downRate, v); }
+    void setDownRate(double v) { publish(m_downRate, v, &FritzModel::internetChanged); }
     double upRate() const { return m_upRate; }
-    void setUpRate(double v) { publish(m_upRate, v); }
+    void setUpRate(double v) { publish(m_upRate, v, &FritzModel::internetChanged); }
     double maxDown() const { return m_maxDown; }
-    void setMaxDown(double v) { publish(m_maxDown, v); }
+    void setMaxDown(double v) { publish(m_maxDown, v, &FritzModel::internetChanged); }
     double maxUp() const { return m_maxUp; }
-    void setMaxUp(double v) { publish(m_maxUp, v); }
+    void setMaxUp(double v) { publish(m_maxUp, v, &FritzModel::internetChanged); }
     double totalRecv() const { return m_totalRecv; }
-    void setTotalRecv(double v) { publish(m_totalRecv, v); }
+    void setTotalRecv(double v) { publish(m_totalRecv, v, &FritzModel::internetChanged); }
     double totalSent() const { return m_totalSent; }
-    void setTotalSent(double v) { publish(m_totalSent, v); }
+    void setTotalSent(double v) { publish(m_totalSent, v, &FritzModel::internetChanged); }
     const QList<RateSample>& rateHistory() const { return m_rateHistory; }
-    void setRateHistory(QList<RateSample> v) { publish(m_rateHistory, std::move(v)); }
+    void setRateHistory(QList<RateSample> v)
+    {
+        publish(m_rateHistory, std::move(v), &FritzModel::historyChanged);
+    }
     const TrafficCounter& traffic() const { return m_traffic; }
-    void setTraffic(TrafficCounter v) { publish(m_traffic, std::move(v)); }
+    void setTraffic(TrafficCounter v) { publish(m_traffic, std::move(v), &FritzModel::historyChanged); }
     const QList<Outage>& outages() const { return m_outages; }
-    void setOutages(QList<Outage> v) { publish(m_outages, std::move(v)); }
+    void setOutages(QList<Outage> v) { publish(m_outages, std::move(v), &FritzModel::outagesChanged); }
     const std::optional<QString>& authError() const { return m_authError; }
-    void setAuthError(std::optional<QString> v) { publish(m_authError, std::move(v)); }
+    void setAuthError(std::optional<QString> v)
+    {
+        publish(m_authError, std::move(v), &FritzModel::accessChanged);
+    }
     const QList<CallEntry>& recentCalls() const { return m_recentCalls; }
-    void setRecentCalls(QList<CallEntry> v) { publish(m_recentCalls, std::move(v)); }
+    void setRecentCalls(QList<CallEntry> v)
+    {
+        publish(m_recentCalls, std::move(v), &FritzModel::callListChanged);
+    }
     const QList<TAMMessage>& tamMessages() const { return m_tamMessages; }
-    void setTamMessages(QList<TAMMessage> v) { publish(m_tamMessages, std::move(v)); }
+    void setTamMessages(QList<TAMMessage> v)
+    {
+        publish(m_tamMessages, std::move(v), &FritzModel::tamChanged);
+    }
     const std::optional<QString>& playingID() const { return m_playingID; }
-    void setPlayingID(std::optional<QString> v) { publish(m_playingID, std::move(v)); }
+    void setPlayingID(std::optional<QString> v)
+    {
+        publish(m_playingID, std::move(v), &FritzModel::tamChanged);
+    }
     const QStringList& phones() const { return m_phones; }
-    void setPhones(QStringList v) { publish(m_phones, std::move(v)); }
+    void setPhones(QStringList v) { publish(m_phones, std::move(v), &FritzModel::phonesChanged); }
     const QList<NetHost>& hosts() const { return m_hosts; }
-    void setHosts(QList<NetHost> v) { publish(m_hosts, std::move(v)); }
+    void setHosts(QList<NetHost> v) { publish(m_hosts, std::move(v), &FritzModel::hostsChanged); }
     const QSet<QString>& watched() const { return m_watched; }
-    void setWatched(QSet<QString> v) { publish(m_watched, std::move(v)); }
+    void setWatched(QSet<QString> v) { publish(m_watched, std::move(v), &FritzModel::hostsChanged); }
     const QList<WLANInfo>& wlans() const { return m_wlans; }
-    void setWlans(QList<WLANInfo> v) { publish(m_wlans, std::move(v)); }
+    void setWlans(QList<WLANInfo> v) { publish(m_wlans, std::move(v), &FritzModel::wlansChanged); }
     const QList<SmartDevice>& smartDevices() const { return m_smartDevices; }
-    void setSmartDevices(QList<SmartDevice> v) { publish(m_smartDevices, std::move(v)); }
+    void setSmartDevices(QList<SmartDevice> v)
+    {
+        publish(m_smartDevices, std::move(v), &FritzModel::smartHomeChanged);
+    }
     const std::optional<QString>& updateVersion() const { return m_updateVersion; }
-    void setUpdateVersion(std::optional<QString> v) { publish(m_updateVersion, std::move(v)); }
+    void setUpdateVersion(std::optional<QString> v)
+    {
+        publish(m_updateVersion, std::move(v), &FritzModel::deviceChanged);
+    }
     const QStringList& deviceLog() const { return m_deviceLog; }
-    void setDeviceLog(QStringList v) { publish(m_deviceLog, std::move(v)); }
+    void setDeviceLog(QStringList v) { publish(m_deviceLog, std::move(v), &FritzModel::deviceLogChanged); }
     const std::optional<QString>& busy() const { return m_busy; }
-    void setBusy(std::optional<QString> v) { publish(m_busy, std::move(v)); }
+    void setBusy(std::optional<QString> v) { publish(m_busy, std::move(v), &FritzModel::activityChanged); }
     const std::optional<QString>& lastMessage() const { return m_lastMessage; }
-    void setLastMessage(std::optional<QString> v) { publish(m_lastMessage, std::move(v)); }
+    void setLastMessage(std::optional<QString> v)
+    {
+        publish(m_lastMessage, std::move(v), &FritzModel::activityChanged);
+    }
     const QHash<QString, LiveCall>& liveCalls() const { return m_liveCalls; }
-    void setLiveCalls(QHash<QString, LiveCall> v) { publish(m_liveCalls, std::move(v)); }
+    void setLiveCalls(QHash<QString, LiveCall> v)
+    {
+        publish(m_liveCalls, std::move(v), &FritzModel::liveCallsChanged);
+    }
     const std::optional<QString>& activeCallID() const { return m_activeCallID; }
-    void setActiveCallID(std::optional<QString> v) { publish(m_activeCallID, std::move(v)); }
+    void setActiveCallID(std::optional<QString> v)
+    {
+        publish(m_activeCallID, std::move(v), &FritzModel::liveCallsChanged);
+    }
     const CallMonitor::State& monitorState() const { return m_monitorState; }
-    void setMonitorState(CallMonitor::State v) { publish(m_monitorState, std::move(v)); }
+    void setMonitorState(CallMonitor::State v)
+    {
+        publish(m_monitorState, std::move(v), &FritzModel::monitorStateChanged);
+    }
 
     // ---- Derived values, computed on every read.
     std::optional<LiveCall> activeCall() const;
@@ -263,7 +301,22 @@ public:
     void reboot();
 
 signals:
-    void changed();
+    // One signal per area of published state, so a view redraws only what its area changed.
+    void internetChanged(); // reachability, link state, address, rates, line speeds, totals
+    void historyChanged();  // rate history, traffic counter
+    void outagesChanged();
+    void deviceChanged();   // model name, firmware, offered update
+    void activityChanged(); // busy label, flashed message
+    void accessChanged();   // password, authentication error
+    void monitorStateChanged();
+    void liveCallsChanged(); // live calls and the active one
+    void callListChanged();
+    void phonesChanged();
+    void tamChanged();   // messages, the one playing
+    void hostsChanged(); // hosts, watch list
+    void wlansChanged();
+    void smartHomeChanged();
+    void deviceLogChanged();
 
 protected:
     // Ties an awaiting loader to the connection group it started with: false once the model
@@ -286,14 +339,15 @@ protected:
     std::shared_ptr<TR064Client> client() const { return m_client; }
 
 private:
-    template <class T> void publish(T& field, T value)
+    using Signal = void (FritzModel::*)();
+    template <class T> void publish(T& field, T value, Signal announce)
     {
         if constexpr (std::equality_comparable<T>) {
             if (field == value)
                 return;
         }
         field = std::move(value);
-        emit changed();
+        emit(this->*announce)();
     }
 
     QCoro::Task<> pollLoop(quint64 generation);

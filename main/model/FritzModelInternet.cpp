@@ -72,7 +72,7 @@ QCoro::Task<> FritzModel::pollInternet()
     m_rateHistory.append(RateSample{.date = now, .down = m_downRate, .up = m_upRate});
     if (m_rateHistory.size() > maxRateSamples)
         m_rateHistory.remove(0, m_rateHistory.size() - maxRateSamples);
-    emit changed();
+    emit historyChanged();
 
     const auto status = co_await client->soap(connectionControl, connectionService, u"GetStatusInfo"_s);
     if (!alive)
@@ -111,7 +111,7 @@ void FritzModel::setOnline(bool on)
         }
         if (m_outages.size() > maxOutages)
             m_outages.resize(maxOutages);
-        emit changed();
+        emit outagesChanged();
         storeOutages(m_outages);
         if (notifyInternet()) {
             if (on)
@@ -127,6 +127,6 @@ void FritzModel::clearOutages()
 {
     const qsizetype removed = m_outages.removeIf([](const Outage& outage) { return outage.end.has_value(); });
     if (removed > 0)
-        emit changed();
+        emit outagesChanged();
     storeOutages(m_outages);
 }

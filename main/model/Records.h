@@ -53,6 +53,14 @@ struct CallEntry
     QString number{};
     QString date{};
     QString duration{};
+
+    // The router's texts decide, not the id: a reloaded list that says the same keeps the
+    // entries (and ids) already shown.
+    bool operator==(const CallEntry& other) const
+    {
+        return kind == other.kind && name == other.name && number == other.number && date == other.date &&
+               duration == other.duration;
+    }
 };
 
 struct TAMMessage

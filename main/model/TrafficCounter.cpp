@@ -1,10 +1,11 @@
 #include "model/TrafficCounter.h"
 
+#include "model/Settings.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSettings>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -92,7 +93,7 @@ std::optional<QByteArray> encodeDays(const TrafficCounter::Days& days)
 
 TrafficCounter::TrafficCounter()
 {
-    const QSettings settings(QStringLiteral("Zorvane"), QStringLiteral("Zorvane"));
+    const Settings& settings = Settings::shared();
     m_days = readDays(settings.value(daysKey)).value_or(Days{});
     if (const auto last = readLast(settings.value(lastKey))) {
         m_lastRx = last->first;
@@ -117,7 +118,7 @@ void TrafficCounter::update(double rx, double tx, const QDateTime& now)
     // Also false for values that are no number: a reading without counters.
     if (!(rx > 0) && !(tx > 0))
         return;
-    QSettings settings(QStringLiteral("Zorvane"), QStringLiteral("Zorvane"));
+    Settings& settings = Settings::shared();
     if (m_lastRx && m_lastTx) {
         // A counter that went down means the router restarted and began again at zero.
         const double dRx = *m_lastRx <= rx ? rx - *m_lastRx : rx;

@@ -157,7 +157,7 @@ private slots:
 
     void unknownConnectionIds()
     {
-        QSignalSpy changes(&model(), &FritzModel::changed);
+        QSignalSpy changes(&model(), &FritzModel::liveCallsChanged);
         model().handleMonitorLine(u"d;CONNECT;99;1;0301234;"_s);
         model().handleMonitorLine(u"d;DISCONNECT;99;0;"_s);
         model().handleMonitorLine(u"d;RING;1"_s);
@@ -195,8 +195,8 @@ private slots:
 
     void ringConnectDisconnect()
     {
-        QSignalSpy shown(&model().popup(), &CallPopupController::shown);
-        QSignalSpy hidden(&model().popup(), &CallPopupController::hidden);
+        QSignalSpy shown(&model().popup(), &CallPopupController::showRequested);
+        QSignalSpy hidden(&model().popup(), &CallPopupController::hideRequested);
         model().handleMonitorLine(u"d;RING;2;"_s + erika + u";555;SIP0;"_s);
         QCOMPARE(shown.count(), 1);
         QVERIFY(model().isRinging());
@@ -278,7 +278,7 @@ private slots:
     void duringDoNotDisturb()
     {
         model().setDndManual(true);
-        QSignalSpy shown(&model().popup(), &CallPopupController::shown);
+        QSignalSpy shown(&model().popup(), &CallPopupController::showRequested);
         model().handleMonitorLine(u"d;RING;5;"_s + erika + u";555;"_s);
         QCOMPARE(model().activeCallID(), std::optional(u"5"_s));
         QVERIFY(model().isRinging());
@@ -305,7 +305,7 @@ private slots:
         QFETCH(int, shown);
         model().setPopupOutgoing(popupOutgoing);
         model().setDndManual(dnd);
-        QSignalSpy shows(&model().popup(), &CallPopupController::shown);
+        QSignalSpy shows(&model().popup(), &CallPopupController::showRequested);
         model().handleMonitorLine(u"d;CALL;6;0;555;"_s + erika + u";SIP0;"_s);
         QCOMPARE(shows.count(), shown);
         QCOMPARE(callOf(model(), u"6"_s).name, std::optional(u"Erika"_s));
@@ -319,7 +319,7 @@ private slots:
     // The active call ends first: the other one becomes active and the pop-up stays until the last goes.
     void overlappingCalls()
     {
-        QSignalSpy hidden(&model().popup(), &CallPopupController::hidden);
+        QSignalSpy hidden(&model().popup(), &CallPopupController::hideRequested);
         model().handleMonitorLine(u"d;RING;7;0301111;555;"_s);
         model().handleMonitorLine(u"d;RING;8;0302222;555;"_s);
         QCOMPARE(model().activeCallID(), std::optional(u"8"_s));
@@ -359,7 +359,7 @@ private slots:
 
     void dismissKeepsTheCall()
     {
-        QSignalSpy hidden(&model().popup(), &CallPopupController::hidden);
+        QSignalSpy hidden(&model().popup(), &CallPopupController::hideRequested);
         model().handleMonitorLine(u"d;RING;11;0301111;555;"_s);
         model().dismissPopup();
         QCOMPARE(hidden.count(), 1);

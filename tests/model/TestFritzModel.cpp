@@ -1,5 +1,6 @@
 #include "model/CallPopupController.h"
 #include "model/FritzModel.h"
+#include "model/Settings.h"
 #include "router/Keychain.h"
 #include "support/SettingsSandbox.h"
 
@@ -84,7 +85,7 @@ private slots:
         QFETCH(QVariant, fallback);
         QFETCH(QVariant, other);
         FritzModel model;
-        QSignalSpy changed(&model, &FritzModel::changed);
+        QSignalSpy announced(&Settings::shared(), &Settings::changed);
 
         QCOMPARE(setting.get(model), fallback);
         QVERIFY2(settings().allKeys().isEmpty(), "reading a setting wrote to the store");
@@ -93,7 +94,10 @@ private slots:
         QCOMPARE(settings().value(key).toString(), other.toString()); // stored at once, by name
         QCOMPARE(setting.get(model), other);
         QCOMPARE(setting.get(FritzModel()), other);
-        QCOMPARE(changed.count(), 0);
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.first().first().toString(), key);
+        setting.set(model, other);
+        QCOMPARE(announced.count(), 1); // the same value again is no change
     }
 
     void freshModelState()
@@ -122,10 +126,12 @@ private slots:
     void publishedChangeIsAnnouncedOnce()
     {
         FritzModel model;
-        QSignalSpy changed(&model, &FritzModel::changed);
+        QSignalSpy changed(&model, &FritzModel::internetChanged);
+        QSignalSpy unrelated(&model, &FritzModel::hostsChanged);
         model.setExternalIP(u"203.0.113.7"_s);
         model.setExternalIP(u"203.0.113.7"_s);
         QCOMPARE(changed.count(), 1);
+        QCOMPARE(unrelated.count(), 0);
         QCOMPARE(model.externalIP(), u"203.0.113.7"_s);
     }
 
@@ -191,7 +197,7 @@ private slots:
     {
         FritzModel model;
         QString storedWhenAnnounced;
-        connect(&model, &FritzModel::changed, this,
+        connect(&model, &FritzModel::accessChanged, this,
                 [&] { storedWhenAnnounced = Keychain::get(u"password"_s); });
 
         model.setPassword(u"geheim & sicher"_s);
@@ -237,8 +243,8 @@ private slots:
     void popupControllerAnnouncesRequests()
     {
         FritzModel model;
-        QSignalSpy shown(&model.popup(), &CallPopupController::shown);
-        QSignalSpy hidden(&model.popup(), &CallPopupController::hidden);
+        QSignalSpy shown(&model.popup(), &CallPopupController::showRequested);
+        QSignalSpy hidden(&model.popup(), &CallPopupController::hideRequested);
         model.popup().show(model);
         model.popup().hide();
         QCOMPARE(shown.count(), 1);

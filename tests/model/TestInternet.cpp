@@ -1,12 +1,14 @@
 #include "fakerouter/FakeInternet.h"
 #include "fakerouter/FakeRouter.h"
 #include "model/FritzModel.h"
+#include "model/Settings.h"
 #include "router/TR064Client.h"
 #include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
 
 #include <QEventLoop>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -122,6 +124,17 @@ private slots:
         QVERIFY(m.outages().isEmpty());
         QTest::qWait(200);
         QVERIFY(m_recorder.notices().isEmpty());
+    }
+
+    void unchangedPollWritesNoSettings()
+    {
+        poll();
+        QSignalSpy writes(&Settings::shared(), &Settings::changed);
+        poll();
+        QCOMPARE(writes.count(), 0);
+        m_internet->setValue(u"NewX_AVM_DE_TotalBytesReceived64"_s, u"987654322000"_s);
+        poll();
+        QCOMPARE(writes.count(), 2); // the day's volume and the last counters
     }
 
     void numbers_data()

@@ -123,7 +123,7 @@ private slots:
     {
         QList<double> seen;
         const auto model = std::make_unique<FritzModel>();
-        connect(model.get(), &FritzModel::changed, this, [&] {
+        connect(model.get(), &FritzModel::internetChanged, this, [&] {
             if (seen.isEmpty() || seen.last() != model->downRate())
                 seen << model->downRate();
         });
@@ -192,7 +192,7 @@ private slots:
         QTRY_COMPARE(model->monitorState(), CallMonitor::State::connected());
 
         QList<CallMonitor::State> states;
-        connect(model.get(), &FritzModel::changed, this, [&] {
+        connect(model.get(), &FritzModel::monitorStateChanged, this, [&] {
             if (states.isEmpty() || states.last() != model->monitorState())
                 states << model->monitorState();
         });

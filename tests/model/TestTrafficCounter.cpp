@@ -121,10 +121,13 @@ private slots:
         counter.update(1100, 600, at(2030, 3, 10));
         QCOMPARE(counter.day(0, at(2030, 3, 10)), Volumes(1.5e9 + 100, 103));
 
-        QFile file(confPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray text = file.readAll();
-        QVERIFY(text.contains("trafficLast=1100, 600\n"));
+        // Written on the next turn of the event loop.
+        const auto fileText = [this] {
+            QFile file(confPath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_VERIFY(fileText().contains("trafficLast=1100, 600\n"));
+        const QByteArray text = fileText();
         QVERIFY(text.contains("trafficDays=\"@ByteArray("));
         const QJsonObject days =
             QJsonDocument::fromJson(settings().value(u"trafficDays"_qs).toByteArray()).object();
