@@ -1,7 +1,7 @@
 // GUI-thread time of an address-book lookup for a number that is on no card, against 5,000
-// vCards, one file each as vdirsyncer keeps them: a cold read that waits for every card, a
-// lookup in a burst (the index only), the lookup that starts a background look at the files,
-// and the time that background look takes after a card changed.
+// vCards, one file each as vdirsyncer keeps them: a lookup while the first read runs, a lookup in
+// a burst (the index only), the lookup that starts a background look at the files; and, off the
+// GUI thread, how long the first read and the look after a changed card take.
 #include "helpers/ContactsFolder.h"
 #include "model/MacContacts.h"
 
@@ -36,9 +36,13 @@ int main(int argc, char** argv)
     const QString book = dir.filePath(QStringLiteral("contacts/default"));
     ContactsFolder::write(book, cardCount);
     const QString folder = dir.filePath(QStringLiteral("contacts"));
-    MacContacts::setFolderForTesting(folder);
     const QString absent = QStringLiteral("+49 89 99999999");
-    const double cold = lookupMs(absent);
+    QElapsedTimer firstRead;
+    firstRead.start();
+    MacContacts::setFolderForTesting(folder);
+    const double duringRead = lookupMs(absent);
+    MacContacts::whenRead().waitForFinished();
+    const double cold = firstRead.nsecsElapsed() / 1e6;
     QList<double> burst;
     for (int i = 0; i < 50; ++i)
         burst.append(lookupMs(absent));
@@ -54,7 +58,8 @@ int main(int argc, char** argv)
     const double rescan = background.nsecsElapsed() / 1e6;
 
     std::printf("contacts_lookup: %d vCards, number on no card\n", cardCount);
-    std::printf("  cold read, waiting for all cards:   %8.3f ms\n", cold);
+    std::printf("  lookup during the first read:       %8.3f ms\n", duringRead);
+    std::printf("  first read of all cards:            %8.3f ms (not on the GUI thread)\n", cold);
     std::printf("  lookup in a burst, median of 50:    %8.3f ms (max %.3f ms)\n", burst[burst.size() / 2],
                 burst.last());
     std::printf("  lookup that starts a file check:    %8.3f ms\n", triggering);

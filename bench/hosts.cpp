@@ -1,8 +1,11 @@
 // pollHosts with 2,000 hosts from the fake router: how long the GUI thread works on one read
 // (request handling, known-MAC bookkeeping, comparison with the previous list, publishing);
-// parsing and sorting run on a worker thread and are shown apart.
+// parsing and sorting run on a worker thread and are shown apart. The presence notices go to a
+// recording notification server on a private bus, as they cost what they cost on a desktop, but
+// never reach one.
 #include "model/HomeFixture.h"
 #include "model/HostRules.h"
+#include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
 
 #include <QApplication>
@@ -33,6 +36,9 @@ int main(int argc, char* argv[])
 {
     SettingsSandbox sandbox;
     QApplication app(argc, argv);
+    NotificationRecorder notices;
+    if (!notices.isRunning())
+        qFatal("no private bus for the notices");
     constexpr int count = 2000;
     constexpr int rounds = 15;
 
@@ -62,6 +68,8 @@ int main(int argc, char* argv[])
     QTextStream(stdout) << "pollHosts, " << count << " hosts, median of " << rounds << " reads\n"
                         << "  GUI-thread CPU time per read: " << median(cpu) << " ms (aim: < 20 ms)\n"
                         << "  wall time per read:           " << median(wall) << " ms\n"
-                        << "  parse + sort (worker thread): " << median(parse) << " ms\n";
+                        << "  parse + sort (worker thread): " << median(parse) << " ms\n"
+                        << "  notices posted per read:      " << double(notices.notices().size()) / rounds
+                        << "\n";
     return 0;
 }
