@@ -51,8 +51,7 @@ QList<VCard::Card> readCards(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
         return {};
-    QList<VCard::Card> cards =
-        VCard::parse(file.readAll(), VCard::Photos::Skip).value_or(QList<VCard::Card>{});
+    QList<VCard::Card> cards = VCard::parse(file.readAll(), VCard::Photos::Skip);
     for (VCard::Card& card : cards) {
         for (QString& number : card.numbers)
             number = PhoneNumber::normalize(number);
@@ -67,9 +66,9 @@ std::optional<QByteArray> readPhoto(const QString& path, const VCard::Card& card
     if (!file.open(QIODevice::ReadOnly) || !file.seek(card.offset))
         return std::nullopt;
     const auto cards = VCard::parse(file.read(card.length), VCard::Photos::Decode);
-    if (!cards || cards->isEmpty() || cards->first().photo.isEmpty())
+    if (cards.isEmpty() || cards.first().photo.isEmpty())
         return std::nullopt;
-    return cards->first().photo;
+    return cards.first().photo;
 }
 
 // Files in path order, so the first match is the same on every run.
