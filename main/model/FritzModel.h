@@ -49,6 +49,8 @@ public:
     // Kept in `Settings`, as are the model's other stored values.
     static QVariant setting(const QString& key, const QVariant& fallback = {});
     static void setSetting(const QString& key, const QVariant& value);
+    // The router's usual name in the home network: the address while none is set.
+    static QString defaultHost();
     QString host() const;
     void setHost(const QString& value);
     QString user() const;
