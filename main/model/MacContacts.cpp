@@ -61,7 +61,7 @@ QList<VCard::Card> readCards(const QString& path)
 }
 
 // Only the matched card's bytes are read again, so photos never sit in the cache.
-std::optional<QByteArray> photo(const QString& path, const VCard::Card& card)
+std::optional<QByteArray> readPhoto(const QString& path, const VCard::Card& card)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(card.offset))
@@ -140,28 +140,29 @@ public:
 
     std::optional<MacContacts::Contact> lookup(const QString& number)
     {
-        const QString key = PhoneNumber::normalize(number);
-        const QString folder = this->folder();
-        if (key.isEmpty() || !accessible(folder))
+        const auto card = find(number, true);
+        if (!card || card->name.isEmpty())
             return std::nullopt;
-        const SnapshotPtr book = current(folder);
-        const auto hit = book->index.constFind(key);
-        if (hit == book->index.cend())
-            return std::nullopt;
-        const VCard::Card& card = book->files.constFind(hit->path)->cards[hit->card];
-        if (card.name.isEmpty())
-            return std::nullopt;
-        return MacContacts::Contact{card.name,
-                                    card.hasPhoto ? photo(QFile::decodeName(hit->path), card) : std::nullopt};
+        return MacContacts::Contact{card->name, card->hasPhoto};
     }
 
-    // Reads the address book in the background, so the first caller finds it ready.
-    void preload()
+    std::optional<QByteArray> photo(const QString& number)
+    {
+        const auto card = find(number, false);
+        if (!card || card->name.isEmpty() || !card->hasPhoto)
+            return std::nullopt;
+        return readPhoto(card->path, *card);
+    }
+
+    QFuture<void> whenRead()
     {
         const QString folder = this->folder();
         const QMutexLocker lock(&m_mutex);
-        if (!m_book && accessible(folder))
+        if ((m_book && m_book->folder == folder) || !accessible(folder))
+            return QtFuture::makeReadyFuture();
+        if (!m_pending.isRunning())
             startScan(folder);
+        return m_pending;
     }
 
     void setFolder(const QString& folder)
@@ -170,9 +171,41 @@ public:
         waitForScan(lock);
         m_folderOverride = folder;
         m_book.reset();
+        lock.unlock();
+        whenRead();
     }
 
 private:
+    struct Found : VCard::Card
+    {
+        QString path;
+    };
+
+    // The card for `number` in the book as last read. Never waits: a lookup starts the first read
+    // (or one of another folder) and finds nothing until it has ended; after that the files are
+    // looked at again in the background, at most every few seconds.
+    std::optional<Found> find(const QString& number, bool recheck)
+    {
+        const QString key = PhoneNumber::normalize(number);
+        const QString folder = this->folder();
+        if (key.isEmpty() || !accessible(folder))
+            return std::nullopt;
+        QMutexLocker lock(&m_mutex);
+        if (!m_book || m_book->folder != folder) {
+            if (!m_pending.isRunning())
+                startScan(folder);
+            return std::nullopt;
+        }
+        if (recheck && m_checked.hasExpired(rescanAfterMs) && !m_pending.isRunning())
+            startScan(folder);
+        const SnapshotPtr book = m_book;
+        lock.unlock();
+        const auto hit = book->index.constFind(key);
+        if (hit == book->index.cend())
+            return std::nullopt;
+        return Found{book->files.constFind(hit->path)->cards[hit->card], QFile::decodeName(hit->path)};
+    }
+
     QString folder() const
     {
         const QMutexLocker lock(&m_mutex);
@@ -185,24 +218,6 @@ private:
     {
         const QFileInfo info(folder);
         return info.isDir() && info.isReadable();
-    }
-
-    // The book as last read. Only a first read (or one of another folder) makes the caller wait;
-    // after that the files are looked at again in the background, at most every few seconds.
-    SnapshotPtr current(const QString& folder)
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_book && m_book->folder == folder) {
-            if (m_checked.hasExpired(rescanAfterMs) && !m_pending.isRunning())
-                startScan(folder);
-            return m_book;
-        }
-        waitForScan(lock);
-        if (!m_book || m_book->folder != folder) {
-            m_book = scan(m_book, folder);
-            m_checked.start();
-        }
-        return m_book;
     }
 
     // Another thread may start the next scan meanwhile, so the future is copied under the lock.
@@ -243,12 +258,22 @@ AddressBook& addressBook()
 
 void MacContacts::requestAccess()
 {
-    addressBook().preload();
+    addressBook().whenRead();
 }
 
 std::optional<MacContacts::Contact> MacContacts::lookup(const QString& number)
 {
     return addressBook().lookup(number);
+}
+
+std::optional<QByteArray> MacContacts::photo(const QString& number)
+{
+    return addressBook().photo(number);
+}
+
+QFuture<void> MacContacts::whenRead()
+{
+    return addressBook().whenRead();
 }
 
 void MacContacts::setFolderForTesting(const QString& folder)

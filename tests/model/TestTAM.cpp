@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
@@ -215,10 +214,9 @@ private slots:
         m_rig.router.clearRequests();
         const auto audio = QCoro::waitFor(model().tamAudio(message));
         QVERIFY(audio);
-        std::unique_ptr<QMediaPlayer> player(audio->player);
         QCOMPARE(audio->variant, variant);
         QCOMPARE(audio->bytes, qint64(wav.size()));
-        QVERIFY(player->duration() > 0);
+        QVERIFY(audio->player->duration() > std::chrono::milliseconds(0));
         int downloads = 0;
         for (const FakeRouter::Request& request : m_rig.router.requests())
             downloads += request.query.contains(u"sid="_s) && request.method == "GET" &&
@@ -260,7 +258,6 @@ private slots:
         message.path = recording;
         const auto audio = QCoro::waitFor(model().tamAudio(message));
         QVERIFY(audio);
-        delete audio->player;
         QCOMPARE(audio->variant, 1);
     }
 
