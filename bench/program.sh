@@ -127,6 +127,8 @@ summarise() { # dir -> "figure value" lines
 }
 
 for run in $(seq "$runs"); do
+    mkdir -p "$results/run$run"
+    load_before="$(cut -d' ' -f1 /proc/loadavg)"
     echo "run $run of $runs: poll cycles ($CYCLES each, sample router and 2,000 hosts side by side)" >&2
     scenario "$run" plain poll 0 &
     first=$!
@@ -135,6 +137,8 @@ for run in $(seq "$runs"); do
     echo "run $run of $runs: calls" >&2
     scenario "$run" calls first 0
     summarise "$results/run$run" >"$results/run$run/summary"
+    # Other work on the machine stretches the wall-clock figures (RING -> notice) most.
+    echo "load_average_start_end $load_before $(cut -d' ' -f1 /proc/loadavg)" >>"$results/run$run/summary"
 done
 
 {

@@ -13,9 +13,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTest>
-#include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,19 +60,28 @@ int ring(const QString& fifoPath, int count)
     if (!QTest::qWaitFor(monitorConnected, 60'000))
         qFatal("the program did not connect to the call monitor");
 
+    // An event loop of its own, not QTest::qWaitFor: that one sleeps 10 ms between its looks.
+    QEventLoop loop;
     QElapsedTimer sinceRing;
     qint64 arrivedNs = -1;
     QObject::connect(&recorder, &NotificationRecorder::received, [&](const NotificationRecorder::Notice& n) {
-        if (arrivedNs < 0 && n.summary.startsWith(QStringLiteral("📞")))
+        if (arrivedNs < 0 && n.summary.startsWith(QStringLiteral("📞"))) {
             arrivedNs = sinceRing.nsecsElapsed();
+            loop.quit();
+        }
     });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     for (int call = 0; call < count; ++call) {
         const QString id = QString::number(call % 10);
         arrivedNs = -1;
+        limit.start(noticeLimitMs);
         sinceRing.start();
         send(fifo, QStringLiteral("14.11.26 12:00:00;RING;%1;%2;987654;SIP0;")
                        .arg(id, ContactsFolder::callerNumber(call * 5 % 1000)));
-        if (QTest::qWaitFor([&] { return arrivedNs >= 0; }, noticeLimitMs))
+        loop.exec();
+        if (arrivedNs >= 0)
             std::printf("ring_ms %.3f\n", double(arrivedNs) / 1e6);
         else
             std::printf("ring_ms lost\n");
