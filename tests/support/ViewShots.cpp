@@ -1,0 +1,32 @@
+#include "support/ViewShots.h"
+
+#include "ui/Look.h"
+
+#include <QDir>
+#include <QTest>
+#include <QWidget>
+
+namespace ViewShots {
+
+QImage grab(QWidget* view, int appearance)
+{
+    Look::applyAppearance(view->window(), appearance);
+    view->window()->setAutoFillBackground(true);
+    view->window()->show();
+    view->window()->adjustSize();
+    QTest::qWait(20);
+    return view->grab().toImage();
+}
+
+QString save(QWidget* view, const QString& name, int appearance)
+{
+    QString folder = qEnvironmentVariable("ZORVANE_SHOTS_DIR");
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("ZORVANE_BUILD_DIR") + QStringLiteral("/shots");
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + name + QStringLiteral(".png");
+    grab(view, appearance).save(path);
+    return path;
+}
+
+} // namespace ViewShots

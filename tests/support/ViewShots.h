@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+// Pictures of views for a person to look at: `view` is shown as a window in the given
+// appearance (0 desktop, 1 light, 2 dark) on the offscreen platform, laid out, grabbed and
+// written as PNG to $ZORVANE_SHOTS_DIR (default: <build>/shots/<name>.png).
+namespace ViewShots {
+
+QImage grab(QWidget* view, int appearance);
+QString save(QWidget* view, const QString& name, int appearance);
+
+} // namespace ViewShots
