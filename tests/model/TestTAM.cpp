@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
@@ -181,6 +182,20 @@ private slots:
         telephony().setMachines({});
         QCoro::waitFor(model().loadTAM());
         QCOMPARE(model().tamMessages().size(), 2); // kept
+    }
+
+    void audioStackLoadsOnFirstUse()
+    {
+        const auto loaded = [] {
+            QFile maps(u"/proc/self/maps"_s);
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+        };
+        QVERIFY(!loaded()); // nothing has played yet
+        telephony().setRecording(Page::Download, recording, FakeTelephony::wav(200));
+        TAMMessage message;
+        message.path = recording;
+        QVERIFY(QCoro::waitFor(model().tamAudio(message)));
+        QVERIFY(loaded());
     }
 
     void candidates_data()
