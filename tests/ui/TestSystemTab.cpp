@@ -1,5 +1,6 @@
 #include "devmodes/SampleData.h"
 #include "model/HomeFixture.h"
+#include "model/QueuedConfirmer.h"
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
@@ -82,7 +83,6 @@ private slots:
     {
         FritzModel::sampleMode = false;
         SettingsSandbox::clear();
-        Confirm::setAnswerForTesting(std::nullopt);
     }
 
     void durationText_data()
@@ -284,12 +284,14 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, title);
         HomeFixture f;
-        Confirm::setAnswerForTesting(false);
+        auto confirmer = std::make_shared<QueuedConfirmer>();
+        confirmer->enqueue(false);
+        f.model.setConfirmer(confirmer);
         SystemTab tab(f.model, [](const QString&) {});
         tab.show();
         QTest::mouseClick(tab.findChild<SymbolButton*>(button), Qt::LeftButton);
-        QCOMPARE(Confirm::questionsForTesting().size(), 1);
-        QCOMPARE(Confirm::questionsForTesting()[0].title, title);
+        QCOMPARE(confirmer->questions().size(), 1);
+        QCOMPARE(confirmer->questions()[0].title, title);
         QVERIFY(!f.model.busy());
     }
 
