@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -45,7 +46,8 @@ public:
     QCoro::Task<TR064Result<QByteArray>> load(QNetworkRequest request, QByteArray verb = "GET",
                                               QByteArray body = {});
 
-    // A session id from the router's login page, reused for 600 s.
+    // A session id from the router's login page, reused for 600 s. Callers that ask while a
+    // login runs share it.
     QCoro::Task<TR064Result<QString>> sid();
     // Sends one home-automation command with a session id; answers the body as text.
     QCoro::Task<TR064Result<QString>> aha(QString ain, QString command,
@@ -68,6 +70,7 @@ public:
 private:
     void authorize(QNetworkRequest& request, const QByteArray& verb);
     QNetworkReply* send(const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body);
+    QCoro::Task<TR064Result<QString>> login();
 
     QString m_host;
     QString m_user;
@@ -77,6 +80,7 @@ private:
     QUrl m_digestURL;                        // the request that drew it
     mutable QMutex m_lock;
     std::optional<QString> m_cachedSID;
+    QFuture<TR064Result<QString>> m_login; // the login under way, if any
     // Monotonic, so that a change of the wall clock neither extends nor ends a session early.
     std::chrono::steady_clock::time_point m_sidTime;
 };
