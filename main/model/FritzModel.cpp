@@ -74,8 +74,13 @@ void FritzModel::setSetting(const QString& key, const QVariant& value)
     Settings::shared().setValue(key, value);
 }
 
+QString FritzModel::defaultHost()
+{
+    return u"fritz.box"_s;
+}
+
 // clang-format off
-QString FritzModel::host() const { return setting(u"host"_s, u"fritz.box"_s).toString(); }
+QString FritzModel::host() const { return setting(u"host"_s, defaultHost()).toString(); }
 void FritzModel::setHost(const QString& value) { setSetting(u"host"_s, value); }
 QString FritzModel::user() const { return setting(u"user"_s, QString()).toString(); }
 void FritzModel::setUser(const QString& value) { setSetting(u"user"_s, value); }

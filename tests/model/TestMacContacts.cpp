@@ -1,5 +1,6 @@
 #include "model/MacContacts.h"
 #include "model/VCard.h"
+#include "support/BusyThreadPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,7 @@ class TestMacContacts : public QObject
     {
         m_folder = folder;
         MacContacts::setFolderForTesting(folder);
+        MacContacts::whenRead().waitForFinished();
     }
 
     void write(const QString& name, const QByteArray& content)
@@ -46,7 +48,7 @@ class TestMacContacts : public QObject
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(++tick),
                                  QFileDevice::FileModificationTime));
         // Lookups look at the files only every few seconds; this one must see the change.
-        MacContacts::setFolderForTesting(m_folder);
+        pointAt(m_folder);
     }
 
     static std::optional<QString> nameFor(const QString& number)
@@ -162,7 +164,7 @@ private slots:
                                card("FN:Anna\r\nTEL:030 1\r\n" + lines));
         const auto contact = MacContacts::lookup(u"030 1"_qs);
         QVERIFY(contact);
-        QCOMPARE(contact->image, image);
+        QCOMPARE(MacContacts::photo(u"030 1"_qs), image);
     }
 
     void firstCardInPathOrderWins()
@@ -218,6 +220,23 @@ private slots:
         pointAt(m_book);
         QCOMPARE(nameFor(u"030 1"_qs), std::nullopt);
         QCOMPARE(nameFor(u"040 2"_qs), u"Bert"_qs);
+    }
+
+    void lookupsNeverWaitForTheFiles()
+    {
+        write(u"a.vcf"_qs, card("FN:Anna\r\nTEL:030 1\r\nPHOTO;ENCODING=b:QUJD\r\n"));
+        {
+            BusyThreadPool pool; // the read is queued behind it
+            MacContacts::setFolderForTesting(m_book);
+            QVERIFY(!MacContacts::whenRead().isFinished());
+            QCOMPARE(nameFor(u"030 1"_qs), std::nullopt);
+            QCOMPARE(MacContacts::photo(u"030 1"_qs), std::nullopt);
+        }
+        MacContacts::whenRead().waitForFinished();
+        QCOMPARE(nameFor(u"030 1"_qs), u"Anna"_qs);
+        QVERIFY(MacContacts::lookup(u"030 1"_qs)->hasPhoto);
+        QCOMPARE(MacContacts::photo(u"030 1"_qs), std::optional(QByteArray("ABC")));
+        QVERIFY(MacContacts::whenRead().isFinished());
     }
 
     void requestAccessAsksNothing()

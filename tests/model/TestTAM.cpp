@@ -6,7 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMediaPlayer>
+#include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
@@ -184,6 +184,20 @@ private slots:
         QCOMPARE(model().tamMessages().size(), 2); // kept
     }
 
+    void audioStackLoadsOnFirstUse()
+    {
+        const auto loaded = [] {
+            QFile maps(u"/proc/self/maps"_s);
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+        };
+        QVERIFY(!loaded()); // nothing has played yet
+        telephony().setRecording(Page::Download, recording, FakeTelephony::wav(200));
+        TAMMessage message;
+        message.path = recording;
+        QVERIFY(QCoro::waitFor(model().tamAudio(message)));
+        QVERIFY(loaded());
+    }
+
     void candidates_data()
     {
         QTest::addColumn<QString>("path");
@@ -220,10 +234,9 @@ private slots:
         m_rig.router.clearRequests();
         const auto audio = QCoro::waitFor(model().tamAudio(message));
         QVERIFY(audio);
-        std::unique_ptr<QMediaPlayer> player(audio->player);
         QCOMPARE(audio->variant, variant);
         QCOMPARE(audio->bytes, qint64(wav.size()));
-        QVERIFY(player->duration() > 0);
+        QVERIFY(audio->player->duration() > std::chrono::milliseconds(0));
         int downloads = 0;
         for (const FakeRouter::Request& request : m_rig.router.requests())
             downloads += request.query.contains(u"sid="_s) && request.method == "GET" &&
@@ -265,7 +278,6 @@ private slots:
         message.path = recording;
         const auto audio = QCoro::waitFor(model().tamAudio(message));
         QVERIFY(audio);
-        delete audio->player;
         QCOMPARE(audio->variant, 1);
     }
 
