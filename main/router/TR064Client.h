@@ -2,6 +2,7 @@
 
 #include "router/DigestAuth.h"
 #include "router/TR064Error.h"
+#include "router/TR064Services.h"
 #include "router/XMLLeaves.h"
 
 #include <QByteArray>
@@ -38,6 +39,8 @@ public:
     QString webURL() const;
 
     QCoro::Task<TR064Result<XMLLeaves::Map>> soap(QString controlURL, QString serviceType, QString action,
+                                                  Arguments arguments = {});
+    QCoro::Task<TR064Result<XMLLeaves::Map>> soap(const TR064Service& service, QString action,
                                                   Arguments arguments = {});
     QCoro::Task<TR064Result<QByteArray>> fetch(QString url);
     // Runs a prepared request and maps the HTTP status; soap, fetch and the login go through it.

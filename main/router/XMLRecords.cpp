@@ -36,9 +36,11 @@ private:
 };
 } // namespace
 
-QList<XMLRecords::Record> XMLRecords::parse(QByteArrayView xml, const QString& record)
+QList<XMLRecords::Record> XMLRecords::parse(QByteArrayView xml, const QString& record, qsizetype limit)
 {
     QList<Record> records;
+    if (limit == 0)
+        return records;
     Names names;
     std::optional<Record> current;
     XMLEvents::walk(
@@ -56,6 +58,7 @@ QList<XMLRecords::Record> XMLRecords::parse(QByteArrayView xml, const QString& r
             } else if (current && !value.isEmpty()) {
                 (*current)[names(name)].append(value.toString());
             }
+            return records.size() != limit;
         });
     return records;
 }
