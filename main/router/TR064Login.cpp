@@ -76,17 +76,21 @@ TR064Result<QString> challengeResponse(const QString& challenge, const QString& 
     return pieces[4] + u'$' + TR064Client::hex(hash2);
 }
 
+using LoginPromise = QPromise<TR064Result<QString>>;
+
+QCoro::Task<> fulfil(QCoro::Task<TR064Result<QString>> task, std::shared_ptr<LoginPromise> promise)
+{
+    promise->addResult(co_await std::move(task));
+    promise->finish();
+}
+
 // Runs `task` to its end whoever waits for it, and hands its result to every waiter.
 QFuture<TR064Result<QString>> shared(QCoro::Task<TR064Result<QString>> task)
 {
-    auto promise = std::make_shared<QPromise<TR064Result<QString>>>();
+    auto promise = std::make_shared<LoginPromise>();
     promise->start();
     QFuture<TR064Result<QString>> future = promise->future();
-    [](QCoro::Task<TR064Result<QString>> task,
-       std::shared_ptr<QPromise<TR064Result<QString>>> promise) -> QCoro::Task<> {
-        promise->addResult(co_await std::move(task));
-        promise->finish();
-    }(std::move(task), promise);
+    fulfil(std::move(task), std::move(promise));
     return future;
 }
 
