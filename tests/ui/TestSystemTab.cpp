@@ -1,6 +1,5 @@
 #include "devmodes/SampleData.h"
 #include "model/HomeFixture.h"
-#include "model/QueuedConfirmer.h"
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
@@ -284,14 +283,12 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, title);
         HomeFixture f;
-        auto confirmer = std::make_shared<QueuedConfirmer>();
-        confirmer->enqueue(false);
-        f.model.setConfirmer(confirmer);
+        f.confirmer->enqueue(false);
         SystemTab tab(f.model, [](const QString&) {});
         tab.show();
         QTest::mouseClick(tab.findChild<SymbolButton*>(button), Qt::LeftButton);
-        QCOMPARE(confirmer->questions().size(), 1);
-        QCOMPARE(confirmer->questions()[0].title, title);
+        QCOMPARE(f.confirmer->questions().size(), 1);
+        QCOMPARE(f.confirmer->questions()[0].title, title);
         QVERIFY(!f.model.busy());
     }
 
