@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -92,6 +93,22 @@ private slots:
         model.dismissPopup();
         QTRY_VERIFY(!panel.window()->isVisible());
         QCOMPARE(panel.window()->windowOpacity(), 0.0);
+    }
+
+    void draggingTheBackgroundMovesThePanel()
+    {
+        FritzModel model;
+        CallPopupPanel panel(model);
+        SampleData::ringSampleCall(model);
+        panel.show(model);
+        QWindow* window = panel.window()->windowHandle();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QPoint start = panel.window()->pos();
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(150, 20)); // on the status line
+        QTest::mouseMove(window, QPoint(110, 60));
+        // The pointer stays where it took hold of the panel, which has moved with it.
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(150, 20));
+        QCOMPARE(panel.window()->pos(), start + QPoint(-40, 40));
     }
 
     // A call during the fade-out keeps the panel on the screen.
