@@ -3,28 +3,26 @@
 #include "model/FritzModel.h"
 #include "ui/Avatar.h"
 #include "ui/CallPopupView.h"
-#include "ui/Text.h"
+#include "ui/ElidedText.h"
+#include "ui/SymbolButton.h"
 #include "ui/ViewRefresh.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
 ActiveCallRow::ActiveCallRow(FritzModel& m, QWidget* parent)
-    : QWidget(parent), m_model(m), m_avatar(new Avatar(32)), m_name(new Text),
-      m_status(new Text(Look::TextStyle::Caption, Look::Tone::Secondary)),
-      m_hangup(new QPushButton(u"Auflegen"_s))
+    : QWidget(parent), m_model(m), m_avatar(new Avatar(32)), m_name(new ElidedText),
+      m_status(new ElidedText(Look::TextStyle::Caption, Look::Tone::Secondary)),
+      m_hangup(new SymbolButton({}, u"Auflegen"_s))
 {
     m_name->setObjectName(u"name"_s);
     m_name->setWeight(QFont::Bold);
-    m_name->setElideMode(Qt::ElideRight);
     m_status->setObjectName(u"status"_s);
-    m_status->setElideMode(Qt::ElideRight);
     m_hangup->setObjectName(u"hangup"_s);
-    m_hangup->setFont(Look::font(Look::TextStyle::Caption));
-    connect(m_hangup, &QPushButton::clicked, this, [this] { m_model.hangup(); });
+    m_hangup->setSmall();
+    connect(m_hangup, &SymbolButton::clicked, this, [this] { m_model.hangup(); });
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);

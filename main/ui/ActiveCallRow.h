@@ -7,7 +7,7 @@
 
 class Avatar;
 class FritzModel;
-class QPushButton;
+class SymbolButton;
 class Text;
 
 // The menu's strip for the active call: the caller's picture and name, the call's state and
@@ -31,5 +31,5 @@ private:
     Avatar* m_avatar;
     Text* m_name;
     Text* m_status;
-    QPushButton* m_hangup;
+    SymbolButton* m_hangup;
 };

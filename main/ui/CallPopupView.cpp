@@ -4,8 +4,9 @@
 #include "model/FritzModel.h"
 #include "ui/Avatar.h"
 #include "ui/Clipboard.h"
+#include "ui/ElidedText.h"
+#include "ui/SymbolButton.h"
 #include "ui/SymbolView.h"
-#include "ui/Symbols.h"
 #include "ui/Text.h"
 #include "ui/ViewRefresh.h"
 
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QLocale>
 #include <QPainter>
-#include <QToolButton>
 #include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
@@ -26,21 +26,16 @@ constexpr int circle = 54;
 constexpr double pulseScale = 1.15;
 constexpr int buttonSymbol = 14;
 
-struct ButtonLook
+SymbolButton* symbolButton(const QString& name, const QString& symbol, Look::Tone tone, const QString& help)
 {
-    QToolButton* button;
-    const char16_t* symbol;
-    Look::Tone tone;
-};
-
-QToolButton* symbolButton(const QString& name, const QString& help)
-{
-    auto* button = new QToolButton;
+    auto* button = new SymbolButton(symbol);
     button->setObjectName(name);
-    button->setAutoRaise(true);
+    button->setFlat(true);
+    button->setSmall();
+    button->setIconSize(QSize(buttonSymbol, buttonSymbol));
+    button->setTone(tone);
     // The panel never takes the keyboard focus from the application the user works in.
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIconSize(QSize(buttonSymbol, buttonSymbol));
     button->setToolTip(help);
     return button;
 }
@@ -50,11 +45,13 @@ CallPopupView::CallPopupView(FritzModel& m, QWidget* parent)
     : Backdrop(16, parent), m_model(m), m_badge(new QWidget), m_avatar(new Avatar(48)),
       m_symbol(new SymbolView({}, Look::Tone::Green, 22)),
       m_status(new Text(Look::TextStyle::Caption, Look::Tone::Secondary)),
-      m_name(new Text(Look::TextStyle::Title3)),
-      m_detail(new Text(Look::TextStyle::Callout, Look::Tone::Secondary)),
-      m_own(new Text(Look::TextStyle::Caption, Look::Tone::Tertiary)), m_close(symbolButton(u"close"_s, {})),
-      m_callBack(symbolButton(u"callBack"_s, u"Zurückrufen"_s)),
-      m_copy(symbolButton(u"copy"_s, u"Nummer kopieren"_s)), m_pulse(new QVariantAnimation(this))
+      m_name(new ElidedText(Look::TextStyle::Title3)),
+      m_detail(new ElidedText(Look::TextStyle::Callout, Look::Tone::Secondary)),
+      m_own(new ElidedText(Look::TextStyle::Caption, Look::Tone::Tertiary)),
+      m_close(symbolButton(u"close"_s, u"xmark"_s, Look::Tone::Secondary, {})),
+      m_callBack(symbolButton(u"callBack"_s, u"phone.fill"_s, Look::Tone::Green, u"Zurückrufen"_s)),
+      m_copy(symbolButton(u"copy"_s, u"doc.on.doc"_s, Look::Tone::Secondary, u"Nummer kopieren"_s)),
+      m_pulse(new QVariantAnimation(this))
 {
     setFixedWidth(panelWidth);
     m_badge->setFixedSize(circle, circle);
@@ -67,11 +64,8 @@ CallPopupView::CallPopupView(FritzModel& m, QWidget* parent)
     m_status->setWeight(QFont::Medium);
     m_name->setObjectName(u"name"_s);
     m_name->setWeight(QFont::Bold);
-    m_name->setElideMode(Qt::ElideRight);
     m_detail->setObjectName(u"detail"_s);
-    m_detail->setElideMode(Qt::ElideRight);
     m_own->setObjectName(u"own"_s);
-    m_own->setElideMode(Qt::ElideRight);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(3);
     for (Text* line : {m_status, m_name, m_detail, m_own})
@@ -83,15 +77,14 @@ CallPopupView::CallPopupView(FritzModel& m, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(m_callBack, 0, Qt::AlignHCenter);
     buttons->addWidget(m_copy, 0, Qt::AlignHCenter);
-    paintButtons();
-    connect(m_close, &QToolButton::clicked, this, [this] { m_model.dismissPopup(); });
-    connect(m_callBack, &QToolButton::clicked, this, [this] {
+    connect(m_close, &SymbolButton::clicked, this, [this] { m_model.dismissPopup(); });
+    connect(m_callBack, &SymbolButton::clicked, this, [this] {
         if (!m_call)
             return;
         m_model.dial(m_call->number);
         m_model.dismissPopup();
     });
-    connect(m_copy, &QToolButton::clicked, this, [this] {
+    connect(m_copy, &SymbolButton::clicked, this, [this] {
         if (m_call)
             Clipboard::copyPlainText(m_call->number);
     });
@@ -204,19 +197,6 @@ void CallPopupView::refresh()
     updatePulse();
 }
 
-void CallPopupView::paintButtons()
-{
-    for (const ButtonLook& look : {ButtonLook{m_close, u"xmark", Look::Tone::Secondary},
-                                   ButtonLook{m_callBack, u"phone.fill", Look::Tone::Green},
-                                   ButtonLook{m_copy, u"doc.on.doc", Look::Tone::Secondary}}) {
-        QIcon icon;
-        const QColor tint = Look::color(look.tone, palette());
-        for (const qreal ratio : {1.0, 2.0})
-            icon.addPixmap(Symbols::pixmap(QString::fromUtf16(look.symbol), buttonSymbol, tint, ratio));
-        look.button->setIcon(icon);
-    }
-}
-
 void CallPopupView::updatePulse()
 {
     const bool ringing = m_call && m_call->phase == LiveCall::Phase::ringing();
@@ -259,13 +239,6 @@ void CallPopupView::paintEvent(QPaintEvent* event)
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius() - 0.5,
                             cornerRadius() - 0.5);
-}
-
-void CallPopupView::changeEvent(QEvent* event)
-{
-    Backdrop::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        paintButtons();
 }
 
 void CallPopupView::showEvent(QShowEvent* event)

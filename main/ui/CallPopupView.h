@@ -8,8 +8,8 @@
 
 class Avatar;
 class FritzModel;
-class QToolButton;
 class QVariantAnimation;
+class SymbolButton;
 class SymbolView;
 class Text;
 
@@ -32,13 +32,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void refresh();
-    void paintButtons();
     void updatePulse();
     QRectF pulseCircle() const;
 
@@ -52,8 +50,8 @@ private:
     Text* m_name;
     Text* m_detail;
     Text* m_own;
-    QToolButton* m_close;
-    QToolButton* m_callBack;
-    QToolButton* m_copy;
+    SymbolButton* m_close;
+    SymbolButton* m_callBack;
+    SymbolButton* m_copy;
     QVariantAnimation* m_pulse;
 };

@@ -8,10 +8,12 @@
 #include "ui/Backdrop.h"
 #include "ui/Compositor.h"
 #include "ui/Look.h"
+#include "ui/SegmentedPicker.h"
 #include "ui/Text.h"
 #include "ui/WindowAppearance.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QSlider>
@@ -136,8 +138,10 @@ private slots:
         AppearanceSettings view;
         auto* slider = view.findChild<QSlider*>(u"opacity"_s);
         auto* label = view.findChild<Text*>(u"opacityLabel"_s);
-        const auto mode = [&view](const char16_t* name) {
-            return view.findChild<QAbstractButton*>(QString::fromUtf16(name));
+        auto* modes = view.findChild<SegmentedPicker*>(u"appearance"_s);
+        const auto mode = [modes](const char16_t* name) {
+            const QStringList names{u"system"_s, u"light"_s, u"dark"_s};
+            return modes->group()->button(int(names.indexOf(QString::fromUtf16(name))));
         };
         QVERIFY(mode(u"system")->isChecked());
         QCOMPARE(label->text(), u"65 %"_s);

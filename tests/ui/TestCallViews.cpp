@@ -8,16 +8,15 @@
 #include "ui/ActiveCallRow.h"
 #include "ui/Avatar.h"
 #include "ui/CallPopupView.h"
+#include "ui/SymbolButton.h"
 #include "ui/SymbolView.h"
 #include "ui/Text.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -271,7 +270,7 @@ private slots:
         QCOMPARE(badge->tone(), tone);
         QCOMPARE(CallPopupView::stateTone(model.activeCall()), tone);
         QStringList visibleButtons;
-        for (const QToolButton* button : view.findChildren<QToolButton*>())
+        for (const SymbolButton* button : view.findChildren<SymbolButton*>())
             if (button->isVisible())
                 visibleButtons << button->objectName();
         QCOMPARE(visibleButtons, buttons);
@@ -331,20 +330,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QSignalSpy hides(&routed().popup(), &CallPopupController::hideRequested);
 
-        view.findChild<QToolButton*>(u"copy"_s)->click();
+        view.findChild<SymbolButton*>(u"copy"_s)->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), u"030 4829175"_s);
         QCOMPARE(hides.count(), 0);
 
         const qsizetype before = m_rig.telephony->actions().size();
-        view.findChild<QToolButton*>(u"callBack"_s)->click();
+        view.findChild<SymbolButton*>(u"callBack"_s)->click();
         QCOMPARE(hides.count(), 1);
         QTRY_COMPARE(m_rig.telephony->actions().size(), before + 1);
         QCOMPARE(m_rig.telephony->actions().last().name, u"X_AVM-DE_DialNumber"_s);
         QCOMPARE(m_rig.telephony->actions().last().arguments.values(), QStringList{u"0304829175"_s});
 
-        view.findChild<QToolButton*>(u"close"_s)->click();
+        view.findChild<SymbolButton*>(u"close"_s)->click();
         QCOMPARE(hides.count(), 2);
-        for (const QToolButton* button : view.findChildren<QToolButton*>())
+        for (const SymbolButton* button : view.findChildren<SymbolButton*>())
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     }
 
@@ -357,7 +356,7 @@ private slots:
         menu.show();
         QTRY_VERIFY(visible(row, u"hangup"_s));
         const qsizetype before = m_rig.telephony->actions().size();
-        row->findChild<QPushButton*>(u"hangup"_s)->click();
+        row->findChild<SymbolButton*>(u"hangup"_s)->click();
         QTRY_COMPARE(m_rig.telephony->actions().size(), before + 1);
         QCOMPARE(m_rig.telephony->actions().last().name, u"X_AVM-DE_DialHangup"_s);
     }
