@@ -82,7 +82,6 @@ private slots:
     {
         FritzModel::sampleMode = false;
         SettingsSandbox::clear();
-        Confirm::setAnswerForTesting(std::nullopt);
     }
 
     void durationText_data()
@@ -284,12 +283,12 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, title);
         HomeFixture f;
-        Confirm::setAnswerForTesting(false);
+        f.confirmer->enqueue(false);
         SystemTab tab(f.model, [](const QString&) {});
         tab.show();
         QTest::mouseClick(tab.findChild<SymbolButton*>(button), Qt::LeftButton);
-        QCOMPARE(Confirm::questionsForTesting().size(), 1);
-        QCOMPARE(Confirm::questionsForTesting()[0].title, title);
+        QCOMPARE(f.confirmer->questions().size(), 1);
+        QCOMPARE(f.confirmer->questions()[0].title, title);
         QVERIFY(!f.model.busy());
     }
 
