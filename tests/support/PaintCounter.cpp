@@ -3,16 +3,16 @@
 #include <QEvent>
 #include <QWidget>
 
-PaintCounter::PaintCounter(QWidget* root)
+PaintCounter::PaintCounter(QWidget* view) : QObject(view)
 {
-    root->installEventFilter(this);
-    for (QWidget* child : root->findChildren<QWidget*>())
-        child->installEventFilter(this);
+    view->installEventFilter(this);
+    for (QWidget* inside : view->findChildren<QWidget*>())
+        inside->installEventFilter(this);
 }
 
 bool PaintCounter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint)
-        ++m_count;
+        ++m_paints;
     return QObject::eventFilter(watched, event);
 }

@@ -4,18 +4,20 @@
 
 class QWidget;
 
-// Counts the paint events of a widget and of every widget inside it at the time it is made,
-// for checking that an update which changes nothing visible repaints nothing.
+// Counts the paint events of a widget and of every widget inside it at the time of counting,
+// to show that something did not repaint.
 class PaintCounter : public QObject
 {
+    Q_OBJECT
 public:
-    explicit PaintCounter(QWidget* root);
+    explicit PaintCounter(QWidget* view);
 
-    int count() const { return m_count; }
+    int paints() const { return m_paints; }
+    void reset() { m_paints = 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int m_count = 0;
+    int m_paints = 0;
 };

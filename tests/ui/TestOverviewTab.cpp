@@ -258,10 +258,10 @@ private slots:
         emit m.tamChanged();
         emit m.outagesChanged();
         QTest::qWait(50);
-        QCOMPARE(paints.count(), 0);
+        QCOMPARE(paints.paints(), 0);
         // The counter does see a poll that changes something.
         m.setExternalIP(u"203.0.113.43"_s);
-        QTRY_VERIFY(paints.count() > 0);
+        QTRY_VERIFY(paints.paints() > 0);
     }
 
     // The tab on a model that polls the fake router: the link comes up, then the router is gone.

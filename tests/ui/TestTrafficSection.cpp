@@ -429,7 +429,7 @@ private slots:
             m_model->setTraffic(TrafficCounter(m_model->traffic()));
             emit m_model->internetChanged();
             QTest::qWait(50);
-            QVERIFY2(paints.count() == 0, qPrintable(u"tab %1: %2 paints"_s.arg(tab).arg(paints.count())));
+            QVERIFY2(paints.paints() == 0, qPrintable(u"tab %1: %2 paints"_s.arg(tab).arg(paints.paints())));
         }
     }
 
