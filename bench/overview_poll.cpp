@@ -107,7 +107,7 @@ int main(int argc, char* argv[])
         }
         out << "  " << names[tab] << ": GUI-thread CPU median " << percentile(cpu, 0.5) << " ms, p95 "
             << percentile(cpu, 0.95) << " ms; wall median " << percentile(wall, 0.5) << " ms, p95 "
-            << percentile(wall, 0.95) << " ms; " << double(paints.count()) / rounds
+            << percentile(wall, 0.95) << " ms; " << double(paints.paints()) / rounds
             << " widget paints per poll\n";
     }
     out << "  (aim: below 2 ms)\n";
