@@ -7,8 +7,9 @@
 #   - idle memory (RSS, PSS from smaps_rollup) after a settle time, next to a minimal tray program
 #     (bench/helpers/MinimalTray.cpp) under the same X server, and its growth per poll cycle;
 #   - context switches per second at rest, all threads and the GUI thread;
-#   - RING -> notice time (p50, p95): the first call after each start, arriving during the first
-#     read of a 5,000-card address book, and calls to the running program.
+#   - RING -> notice time (p50, p95): the first call after each start of the program with a
+#     5,000-card address book, as soon as it has connected to the call monitor and 300 ms later
+#     (during the first read of the address book), and calls to the running program.
 # Environment: RUNS (3), CYCLES per CPU sample (40), SETTLE seconds (30), FIRST_STARTS (10),
 # CALLS (30), BUILD_DIR (build). Results go to $BUILD_DIR/bench/program/<time>/.
 set -euo pipefail
@@ -41,15 +42,19 @@ if [ "${1:-}" = session ]; then
         ;;
     first)
         "$BUILD/bench/helpers/call-timer" contacts "$XDG_DATA_HOME/contacts/default" 5000
-        for _ in $(seq "$FIRST_STARTS"); do
-            "$BUILD/bench/helpers/call-timer" calls "$FIFO" 1 | sed 's/^ring_ms/first_ring_ms/' \
-                >>"$OUT/figures" &
-            timer=$!
-            sleep 0.3 # the notification server is up before the program starts
-            start_program
-            wait "$timer"
-            kill "$program"
-            wait "$program" || true
+        # The first call right as the program has connected to the call monitor (its start-up
+        # still under way), and 300 ms later (the address book still being read).
+        for delay in 0 300; do
+            for _ in $(seq "$FIRST_STARTS"); do
+                "$BUILD/bench/helpers/call-timer" calls "$FIFO" 1 "$delay" |
+                    sed "s/^ring_ms/first_ring_ms_$delay/" >>"$OUT/figures" &
+                timer=$!
+                sleep 0.3 # the notification server is up before the program starts
+                start_program
+                wait "$timer"
+                kill "$program"
+                wait "$program" || true
+            done
         done
         start_program
         "$BUILD/bench/helpers/call-timer" calls "$FIFO" "$CALLS" >>"$OUT/figures" &
@@ -122,11 +127,15 @@ summarise() { # dir -> "figure value" lines
     echo "rss_growth_kib_per_cycle $(awk '$1=="cycle" {n++; x+=$2; y+=$4; xx+=$2*$2; xy+=$2*$4}
         END {if (n<2) print "-"; else printf "%.2f", (n*xy-x*y)/(n*xx-x*x)}' "$plain")"
     echo "switches_per_s_all_gui $(awk '$1=="switches_per_s" {a=$2} $1=="switches_main_per_s" {m=$2} END {print a, m}' "$plain")"
-    echo "ring_ms_first_call $(awk '$1=="first_ring_ms" && $2!="lost" {print $2}' "$calls" | percentiles) lost $(grep -c 'first_ring_ms lost' "$calls" || true)"
+    for delay in 0 300; do
+        echo "ring_ms_first_call_${delay}ms $(awk -v k="first_ring_ms_$delay" '$1==k && $2!="lost" {print $2}' "$calls" | percentiles) lost $(grep -c "first_ring_ms_$delay lost" "$calls" || true) by_number $(grep -c "first_ring_ms_$delay .* number" "$calls" || true)"
+    done
     echo "ring_ms_running $(awk '$1=="ring_ms" && $2!="lost" {print $2}' "$calls" | percentiles) lost $(grep -c '^ring_ms lost' "$calls" || true)"
 }
 
 for run in $(seq "$runs"); do
+    mkdir -p "$results/run$run"
+    load_before="$(cut -d' ' -f1 /proc/loadavg)"
     echo "run $run of $runs: poll cycles ($CYCLES each, sample router and 2,000 hosts side by side)" >&2
     scenario "$run" plain poll 0 &
     first=$!
@@ -135,20 +144,23 @@ for run in $(seq "$runs"); do
     echo "run $run of $runs: calls" >&2
     scenario "$run" calls first 0
     summarise "$results/run$run" >"$results/run$run/summary"
+    # Other work on the machine stretches the wall-clock figures (RING -> notice) most.
+    echo "load_average_start_end $load_before $(cut -d' ' -f1 /proc/loadavg)" >>"$results/run$run/summary"
 done
 
 {
     echo "zorvane as a whole, $runs runs ($(git rev-parse --short HEAD 2>/dev/null || echo '?'), $(date -I))"
     printf '%-28s' figure
-    for run in $(seq "$runs"); do printf '  %-22s' "run $run"; done
+    for run in $(seq "$runs"); do printf '  %-32s' "run $run"; done
     echo
     while read -r name _; do
         printf '%-28s' "$name"
         for run in $(seq "$runs"); do
-            printf '  %-22s' "$(awk -v n="$name" '$1==n {$1=""; print substr($0,2)}' "$results/run$run/summary")"
+            printf '  %-32s' "$(awk -v n="$name" '$1==n {$1=""; print substr($0,2)}' "$results/run$run/summary")"
         done
         echo
     done <"$results/run1/summary"
     echo "(cpu: median p95 per cycle, idle wake-ups included; memory: program MiB, minimal tray MiB, ratio;"
-    echo " switches: all threads, GUI thread; ring: p50 p95 ms)"
+    echo " switches: all threads, GUI thread; ring: p50 p95 ms, notices lost, first notices that showed"
+    echo " the number because the address book was still being read)"
 } | tee "$results/table"

@@ -1,6 +1,7 @@
 #include "devmodes/LaunchMode.h"
 #include "devmodes/SelfTest.h"
 #include "model/FritzModel.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/Translations.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     Translations::installGerman(app);
 
     FritzModel& model = FritzModel::shared();
+    model.setConfirmer(std::make_shared<ConfirmDialog>());
     switch (mode.kind) {
     case LaunchMode::Kind::Screenshots:
         std::fputs("zorvane: the screenshot mode is not built yet\n", stderr);

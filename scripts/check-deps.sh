@@ -9,12 +9,17 @@ scripts="$(dirname "$0")"
 # Packages every machine of ours comes with before install-deps.sh runs.
 base=(cmake g++ make git)
 
-# Optional finds that nothing links or runs, by cache entry, with the reason.
+# Optional finds that nothing links or runs, by cache entry, with the reason. A library named
+# here that a link line uses after all is checked like any other.
 declare -A skipped=(
     [OPENGL_egl_LIBRARY]="FindOpenGL looks for it while Qt configures; Qt links libOpenGL and libGLX only"
     [OPENGL_glu_LIBRARY]="FindOpenGL looks for it while Qt configures; nothing links GLU"
+    [XKB_LIBRARY]="Qt6Gui looks for it for Qt6::GuiPrivate only"
+    [pkgcfg_lib_PKG_XKB_xkbcommon]="the same library, found through pkg-config"
     [MEMORYCHECK_COMMAND]="CTest's memory checker; the suite never runs it"
 )
+ninja="$(dirname "$cache")/build.ninja"
+linked() { [[ -f "$ninja" ]] && grep -qF -- "$1" "$ninja"; }
 
 # Tools and libraries (FILEPATH) and package configurations (*_DIR holding a config file) under /usr.
 files=()
@@ -23,7 +28,8 @@ while IFS= read -r entry; do
     value="${entry#*=}"
     type="${entry#*:}"
     type="${type%%=*}"
-    [[ "$value" == /usr/* && -z "${skipped[$name]:-}" ]] || continue
+    [[ "$value" == /usr/* ]] || continue
+    [[ -n "${skipped[$name]:-}" ]] && ! linked "$value" && continue
     if [[ "$type" == FILEPATH ]]; then
         files+=("$value")
     elif [[ "$name" == *_DIR ]]; then
@@ -34,6 +40,7 @@ while IFS= read -r entry; do
         done
     fi
 done < <(grep -E '^[A-Za-z_][^:]*:(FILEPATH|PATH)=' "$cache")
+mapfile -t files < <(printf '%s\n' "${files[@]}" | sort -u)
 
 # The paths under which dpkg may know a file: itself, each step of its symlinks (alternatives),
 # its real path, each also without the /usr prefix (merged /usr).

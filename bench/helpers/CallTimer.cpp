@@ -2,20 +2,22 @@
 // fake router's call-monitor stream to the program's notice arriving here.
 //
 //     call-timer contacts FOLDER COUNT   writes a large address book (ContactsFolder)
-//     call-timer calls FIFO COUNT        serves org.freedesktop.Notifications on the session bus,
-//                                        waits for the program's call-monitor connection, then
-//                                        rings COUNT times (through FIFO, the fake router's input)
+//     call-timer calls FIFO COUNT [MS]   serves org.freedesktop.Notifications on the session bus,
+//                                        waits for the program's call-monitor connection (and MS
+//                                        milliseconds more), then rings COUNT times (through FIFO,
+//                                        the fake router's input)
 //
-// Prints "ring_ms MS" per call ("ring_ms lost" for a notice that never came). Callers are cards
-// with a photo in the address book, the costliest hit.
+// Prints "ring_ms MS named|number" per call, by what the first notice showed ("ring_ms lost" for a
+// notice that never came). Callers are cards with a photo in the address book, the costliest hit.
 #include "helpers/ContactsFolder.h"
 #include "support/NotificationRecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTest>
-#include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,7 +50,7 @@ void send(int fifo, const QString& line)
         qFatal("cannot write to the fake router");
 }
 
-int ring(const QString& fifoPath, int count)
+int ring(const QString& fifoPath, int count, int delayMs)
 {
     NotificationRecorder recorder(NotificationRecorder::Bus::Session);
     if (!recorder.isRunning())
@@ -58,21 +60,33 @@ int ring(const QString& fifoPath, int count)
         qFatal("cannot open %s", qPrintable(fifoPath));
     if (!QTest::qWaitFor(monitorConnected, 60'000))
         qFatal("the program did not connect to the call monitor");
+    QTest::qWait(delayMs);
 
+    // An event loop of its own, not QTest::qWaitFor: that one sleeps 10 ms between its looks.
+    QEventLoop loop;
     QElapsedTimer sinceRing;
     qint64 arrivedNs = -1;
+    bool named = false;
     QObject::connect(&recorder, &NotificationRecorder::received, [&](const NotificationRecorder::Notice& n) {
-        if (arrivedNs < 0 && n.summary.startsWith(QStringLiteral("📞")))
+        if (arrivedNs < 0 && n.summary.startsWith(QStringLiteral("📞"))) {
             arrivedNs = sinceRing.nsecsElapsed();
+            named = n.summary.contains(QStringLiteral("Name"));
+            loop.quit();
+        }
     });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     for (int call = 0; call < count; ++call) {
         const QString id = QString::number(call % 10);
         arrivedNs = -1;
+        limit.start(noticeLimitMs);
         sinceRing.start();
         send(fifo, QStringLiteral("14.11.26 12:00:00;RING;%1;%2;987654;SIP0;")
                        .arg(id, ContactsFolder::callerNumber(call * 5 % 1000)));
-        if (QTest::qWaitFor([&] { return arrivedNs >= 0; }, noticeLimitMs))
-            std::printf("ring_ms %.3f\n", double(arrivedNs) / 1e6);
+        loop.exec();
+        if (arrivedNs >= 0)
+            std::printf("ring_ms %.3f %s\n", double(arrivedNs) / 1e6, named ? "named" : "number");
         else
             std::printf("ring_ms lost\n");
         std::fflush(stdout);
@@ -94,8 +108,8 @@ int main(int argc, char* argv[])
         ContactsFolder::write(arguments[2], arguments[3].toInt());
         return 0;
     }
-    if (arguments.size() == 4 && arguments[1] == u"calls")
-        return ring(arguments[2], arguments[3].toInt());
-    std::fputs("usage: call-timer contacts FOLDER COUNT | call-timer calls FIFO COUNT\n", stderr);
+    if ((arguments.size() == 4 || arguments.size() == 5) && arguments[1] == u"calls")
+        return ring(arguments[2], arguments[3].toInt(), arguments.value(4).toInt());
+    std::fputs("usage: call-timer contacts FOLDER COUNT | call-timer calls FIFO COUNT [MS]\n", stderr);
     return 2;
 }

@@ -24,6 +24,7 @@
 #include <optional>
 
 class CallPopupController;
+class Confirmer;
 class Notifier;
 class TR064Client;
 
@@ -222,6 +223,9 @@ public:
     CallPopupController& popup() const { return *m_popup; }
     // The self-test's client: replaces the current one without starting the poll loop.
     void useClient(std::shared_ptr<TR064Client> client);
+    // Who answers the questions before disruptive actions: the user interface hands in its
+    // dialog at start; until then a QueuedConfirmer refuses every question.
+    void setConfirmer(std::shared_ptr<Confirmer> confirmer);
     const QHash<QString, QString>& phonebook() const { return m_phonebook; }
 
     // ---- Internet status and outages (FritzModelInternet.cpp).
@@ -358,6 +362,7 @@ private:
     // both fetched off the GUI thread. A ring notice posted without the name is replaced.
     QCoro::Task<> completeCaller(LiveCall call, bool noticed);
     void noticeRing(const LiveCall& call);
+    bool confirm(const QString& title, const QString& text, const QString& button);
 
     // Published state.
     QString m_modelName = QStringLiteral("FRITZ!Box");
@@ -407,4 +412,5 @@ private:
     CallPopupController* m_popup;
     Notifier* m_notifier;
     int m_wlanCount = 0;
+    std::shared_ptr<Confirmer> m_confirmer;
 };

@@ -1,5 +1,4 @@
 #include "model/AudioPlayback.h"
-#include "model/Confirm.h"
 #include "model/FritzModel.h"
 #include "router/TR064Client.h"
 #include "router/XMLRecords.h"
@@ -205,10 +204,10 @@ void FritzModel::deleteTAM(const TAMMessage& asked)
     // The question runs an event loop in which a poll may replace the row passed in.
     const TAMMessage message = asked;
     const QString caller = message.name.isEmpty() ? message.number : message.name;
-    if (!Confirm::ask(u"Nachricht löschen?"_s,
-                      u"Die Nachricht von "_s + caller +
-                          u" wird auf der FRITZ!Box gelöscht. Das kann nicht rückgängig gemacht werden."_s,
-                      u"Löschen"_s))
+    if (!confirm(u"Nachricht löschen?"_s,
+                 u"Die Nachricht von "_s + caller +
+                     u" wird auf der FRITZ!Box gelöscht. Das kann nicht rückgängig gemacht werden."_s,
+                 u"Löschen"_s))
         return;
     auto remove = [](QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
                      TAMMessage message) -> QCoro::Task<TR064Result<void>> {
