@@ -14,7 +14,7 @@ test: build
 	scripts/run-tests.sh
 
 bench: build
-	for b in build/bench/bench_*; do echo "== $$b"; $$b; done
+	scripts/bench.sh
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

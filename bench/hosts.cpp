@@ -1,8 +1,11 @@
 // pollHosts with 2,000 hosts from the fake router: how long the GUI thread works on one read
 // (request handling, known-MAC bookkeeping, comparison with the previous list, publishing);
-// parsing and sorting run on a worker thread and are shown apart.
+// parsing and sorting run on a worker thread and are shown apart. The presence notices go to a
+// recording notification server on a private bus, as they cost what they cost on a desktop, but
+// never reach one.
 #include "model/HomeFixture.h"
 #include "model/HostRules.h"
+#include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
 
 #include <QApplication>
@@ -21,21 +24,6 @@ double threadMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-QList<FakeHome::Host> manyHosts(int count, int round)
-{
-    QList<FakeHome::Host> hosts;
-    for (int i = 0; i < count; ++i) {
-        hosts.append({QStringLiteral("02:00:00:%1:%2:%3")
-                          .arg(i >> 16 & 0xff, 2, 16, QLatin1Char('0'))
-                          .arg(i >> 8 & 0xff, 2, 16, QLatin1Char('0'))
-                          .arg(i & 0xff, 2, 16, QLatin1Char('0')),
-                      QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 2),
-                      QStringLiteral("Gerät-%1").arg((i * 7919) % count), (i + round) % 3 != 0,
-                      QStringLiteral("802.11"), i % 10 == 0});
-    }
-    return hosts;
-}
-
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -48,6 +36,9 @@ int main(int argc, char* argv[])
 {
     SettingsSandbox sandbox;
     QApplication app(argc, argv);
+    NotificationRecorder notices;
+    if (!notices.isRunning())
+        qFatal("no private bus for the notices");
     constexpr int count = 2000;
     constexpr int rounds = 15;
 
@@ -55,11 +46,11 @@ int main(int argc, char* argv[])
     FritzModel& model = f.model;
     // Every tenth host watched, so presence changes are looked up each round.
     for (int i = 0; i < count; i += 10)
-        model.toggleWatch(NetHost{manyHosts(count, 0)[i].mac, {}, {}, false, {}, false});
+        model.toggleWatch(NetHost{FakeHome::manyHosts(count, 0)[i].mac, {}, {}, false, {}, false});
 
     QList<double> cpu, wall, parse;
     for (int round = 0; round < rounds; ++round) {
-        f.home.setHosts(manyHosts(count, round));
+        f.home.setHosts(FakeHome::manyHosts(count, round));
         QElapsedTimer clock;
         clock.start();
         const double before = threadMilliseconds();
@@ -67,7 +58,7 @@ int main(int argc, char* argv[])
         cpu.append(threadMilliseconds() - before);
         wall.append(double(clock.nsecsElapsed()) / 1e6);
 
-        const auto document = FakeHome::hostListDocument(manyHosts(count, round + 1));
+        const auto document = FakeHome::hostListDocument(FakeHome::manyHosts(count, round + 1));
         const double start = threadMilliseconds();
         HostRules::read(document);
         parse.append(threadMilliseconds() - start);
@@ -77,6 +68,8 @@ int main(int argc, char* argv[])
     QTextStream(stdout) << "pollHosts, " << count << " hosts, median of " << rounds << " reads\n"
                         << "  GUI-thread CPU time per read: " << median(cpu) << " ms (aim: < 20 ms)\n"
                         << "  wall time per read:           " << median(wall) << " ms\n"
-                        << "  parse + sort (worker thread): " << median(parse) << " ms\n";
+                        << "  parse + sort (worker thread): " << median(parse) << " ms\n"
+                        << "  notices posted per read:      " << double(notices.notices().size()) / rounds
+                        << "\n";
     return 0;
 }

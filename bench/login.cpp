@@ -17,7 +17,7 @@ namespace {
 
 constexpr quint32 rounds1 = 60000;
 constexpr quint32 rounds2 = 6000;
-constexpr int repeats = 5;
+constexpr int repeats = 6;
 const QByteArray password = "1example!";
 const QByteArray salt1 = QByteArray::fromHex("a7f3b2c1d4e5f60718293a4b5c6d7e8f");
 const QByteArray salt2 = QByteArray::fromHex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
@@ -31,17 +31,30 @@ QByteArray direct(const QByteArray& secret, const QByteArray& salt, quint32 roun
     return key;
 }
 
-template <class Derive> double bestMilliseconds(Derive derive)
+template <class Derive> double milliseconds(Derive derive)
 {
-    double best = 1e9;
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray key = derive(derive(password, salt1, rounds1), salt2, rounds2);
+    Q_ASSERT(key.size() == 32);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// The best of several runs of each, alternating which goes first, so that neither profits from
+// a warmer cache or a higher clock.
+std::pair<double, double> bestAlternating()
+{
+    double ours = 1e9, openssl = 1e9;
     for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        const QByteArray key = derive(derive(password, salt1, rounds1), salt2, rounds2);
-        best = std::min(best, clock.nsecsElapsed() / 1e6);
-        Q_ASSERT(key.size() == 32);
+        if (i % 2 == 0) {
+            ours = std::min(ours, milliseconds(&TR064Client::pbkdf2));
+            openssl = std::min(openssl, milliseconds(&direct));
+        } else {
+            openssl = std::min(openssl, milliseconds(&direct));
+            ours = std::min(ours, milliseconds(&TR064Client::pbkdf2));
+        }
     }
-    return best;
+    return {ours, openssl};
 }
 
 } // namespace
@@ -51,8 +64,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
 
-    const double ours = bestMilliseconds(&TR064Client::pbkdf2);
-    const double openssl = bestMilliseconds(&direct);
+    const auto [ours, openssl] = bestAlternating();
     out << QStringLiteral("key derivation %1+%2 rounds: TR064Client::pbkdf2 %3 ms, PKCS5_PBKDF2_HMAC %4 ms, "
                           "ratio %5\n")
                .arg(rounds1)

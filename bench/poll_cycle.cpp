@@ -1,8 +1,9 @@
-// GUI-thread CPU time of poll cycles against the fake router with a password: the median over
-// 1,000 cycles in the loop's order (ticks 0 to 999: every cycle polls the internet status, every
-// 10th the hosts, every 20th the authenticated data, the first the firmware), and the median of
-// the cycles that load hosts and authenticated data; then the resident memory after 10 cycles
-// compared with after 1,000 (no growth wanted). The cycles run back to back instead of 3 s apart.
+// GUI-thread CPU time of poll cycles against an in-process fake router with a password: the median
+// over 1,000 cycles in the loop's order (ticks 0 to 999: every cycle polls the internet status,
+// every 10th the hosts, every 20th the authenticated data, the first the firmware), and the median
+// of the cycles that load hosts and authenticated data. The cycles run back to back, with warm
+// caches and no D-Bus: a lower bound for the model's own work. What the running program pays per
+// cycle, and its memory, are measured by bench/program.sh.
 #include "fakerouter/FakeHome.h"
 #include "fakerouter/FakeRouter.h"
 #include "fakerouter/FakeScenario.h"
@@ -12,11 +13,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace {
 
@@ -25,15 +24,6 @@ double threadCpuMs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 QCoro::Task<> quitAfter(QCoro::Task<> task, bool& done, QEventLoop& loop)
@@ -87,16 +77,12 @@ int main(int argc, char** argv)
 
     QList<double> cpu;
     QList<double> authenticatedCpu;
-    double residentAfter10 = 0;
     for (qint64 tick = 0; tick < 1000; ++tick) {
         cpu << cpuUntilDone(model.pollCycle(FritzModel::pollPlan(tick, true)));
         if (FritzModel::pollPlan(tick, true).authenticated)
             authenticatedCpu << cpu.last();
         router.clearRequests(); // the fake router's log is no part of the program
-        if (tick == 9)
-            residentAfter10 = residentMiB();
     }
-    const double residentAfter1000 = residentMiB();
     if (model.reachable() != true)
         qFatal("the cycles did not reach the fake router");
 
@@ -104,7 +90,5 @@ int main(int argc, char** argv)
                 *std::ranges::max_element(cpu), qlonglong(cpu.size()));
     std::printf("cycle with hosts and authenticated data: median %.3f ms (%lld cycles)\n",
                 median(authenticatedCpu), qlonglong(authenticatedCpu.size()));
-    std::printf("resident memory: %.1f MiB after 10 cycles, %.1f MiB after 1000 (%+.1f MiB)\n",
-                residentAfter10, residentAfter1000, residentAfter1000 - residentAfter10);
     return 0;
 }

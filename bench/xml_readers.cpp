@@ -1,5 +1,8 @@
 // Reads a generated phone book of 10,000 contacts and a host list of 2,000 hosts with XMLRecords
-// and with a bare QXmlStreamReader pass over the same bytes, and prints both times and their ratio.
+// and with the full readers the program runs on them (PhonebookRules::merge, HostRules::read),
+// each against a bare QXmlStreamReader pass over the same bytes, and prints the times and ratios.
+#include "model/HostRules.h"
+#include "model/PhonebookRules.h"
 #include "router/XMLLeaves.h"
 #include "router/XMLRecords.h"
 
@@ -97,11 +100,11 @@ void report(QTextStream& out, const QString& what, double bare, double reader)
 {
     out << "  bare QXmlStreamReader " << QString::number(bare, 'f', 2) << " ms, " << what << ' '
         << QString::number(reader, 'f', 2) << " ms, ratio " << QString::number(reader / bare, 'f', 2)
-        << " (aim <= 1.50)\n";
+        << " (aim <= 1.30)\n";
 }
 
 void compare(QTextStream& out, const char* name, const QByteArray& xml, const QString& record,
-             qsizetype expected)
+             qsizetype expected, const QString& readerName, const std::function<qsizetype()>& reader)
 {
     out << name << ": " << xml.size() / 1024 << " KiB, " << XMLRecords::parse(xml, record).size()
         << " records (expected " << expected << ")\n";
@@ -111,6 +114,8 @@ void compare(QTextStream& out, const char* name, const QByteArray& xml, const QS
     const auto [bareAgain, leaves] =
         best([&] { return barePass(xml); }, [&] { return XMLLeaves::parse(xml).size(); });
     report(out, QStringLiteral("XMLLeaves"), bareAgain, leaves);
+    const auto [bareOnceMore, full] = best([&] { return barePass(xml); }, reader);
+    report(out, readerName, bareOnceMore, full);
 }
 } // namespace
 
@@ -121,7 +126,13 @@ int main()
     mallopt(M_MMAP_THRESHOLD, 512 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     QTextStream out(stdout);
-    compare(out, "phone book", phonebook(10000), QStringLiteral("contact"), 10000);
-    compare(out, "host list", hostList(2000), QStringLiteral("Item"), 2000);
+    const QByteArray book = phonebook(10000);
+    compare(out, "phone book", book, QStringLiteral("contact"), 10000,
+            QStringLiteral("PhonebookRules::merge (the program's reader)"),
+            [&] { return PhonebookRules::merge({}, book).size(); });
+    const QByteArray hosts = hostList(2000);
+    compare(out, "host list", hosts, QStringLiteral("Item"), 2000,
+            QStringLiteral("HostRules::read (the program's reader)"),
+            [&] { return HostRules::read(hosts).size(); });
     return 0;
 }

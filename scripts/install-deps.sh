@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need. Idempotent.
+# With --list, prints the packages instead (scripts/check-deps.sh reads them).
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config clang-format
-    qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev
-    libsecret-1-dev libqrencode-dev libssl-dev libbenchmark-dev libzbar-dev
+    qt6-base-dev libqt6opengl6-dev libxkbcommon-dev qt6-translations-l10n qt6-charts-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev
+    libsecret-1-dev libglib2.0-dev libqrencode-dev libicu-dev libssl-dev libbenchmark-dev libzbar-dev libxcb1-dev
     dbus-daemon gnome-keyring libsecret-tools iproute2
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     xvfb breeze-icon-theme fonts-dejavu-core
 )
+if [ "${1:-}" = "--list" ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,6 @@
 #include "model/NumberInfo.h"
 #include "router/TR064Client.h"
 
-#include <QMediaPlayer>
 #include <QTextStream>
 #include <algorithm>
 #include <concepts>
@@ -84,11 +83,10 @@ QCoro::Task<> SelfTest::run()
         const TAMMessage first = model.tamMessages().first();
         const auto audio = co_await model.tamAudio(first);
         report(QStringLiteral("tamAudio"), okOrFailure(audio, [](const FritzModel::TAMAudio& a) {
-                   const std::unique_ptr<QMediaPlayer> player(a.player);
                    return QStringLiteral("ok variant=%1 bytes=%2 dur=%3s")
                        .arg(a.variant)
                        .arg(a.bytes)
-                       .arg(player->duration() / 1000);
+                       .arg(std::chrono::duration_cast<std::chrono::seconds>(a.player->duration()).count());
                }));
     }
 

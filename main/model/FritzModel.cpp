@@ -2,6 +2,7 @@
 
 #include "model/CallPopupController.h"
 #include "model/Notifier.h"
+#include "model/QueuedConfirmer.h"
 #include "model/Settings.h"
 #include "router/Keychain.h"
 
@@ -29,7 +30,8 @@ QSet<QString> storedWatchList()
 bool FritzModel::sampleMode = false;
 
 FritzModel::FritzModel(QObject* parent)
-    : QObject(parent), m_popup(new CallPopupController(this)), m_notifier(new Notifier(this))
+    : QObject(parent), m_popup(new CallPopupController(this)), m_notifier(new Notifier(this)),
+      m_confirmer(std::make_shared<QueuedConfirmer>())
 {
     m_watched = storedWatchList();
     if (auto outages = Outage::decodeList(setting(u"outages"_s).toByteArray()))
@@ -50,6 +52,18 @@ FritzModel& FritzModel::shared()
     return *instance;
 }
 
+void FritzModel::setConfirmer(std::shared_ptr<Confirmer> confirmer)
+{
+    m_confirmer = std::move(confirmer);
+}
+
+bool FritzModel::confirm(const QString& title, const QString& text, const QString& button)
+{
+    // Held for the whole question: a dialog's event loop may run a replacement of the confirmer.
+    const std::shared_ptr<Confirmer> confirmer = m_confirmer;
+    return confirmer->ask(title, text, button);
+}
+
 QVariant FritzModel::setting(const QString& key, const QVariant& fallback)
 {
     return Settings::shared().value(key, fallback);
@@ -60,8 +74,13 @@ void FritzModel::setSetting(const QString& key, const QVariant& value)
     Settings::shared().setValue(key, value);
 }
 
+QString FritzModel::defaultHost()
+{
+    return u"fritz.box"_s;
+}
+
 // clang-format off
-QString FritzModel::host() const { return setting(u"host"_s, u"fritz.box"_s).toString(); }
+QString FritzModel::host() const { return setting(u"host"_s, defaultHost()).toString(); }
 void FritzModel::setHost(const QString& value) { setSetting(u"host"_s, value); }
 QString FritzModel::user() const { return setting(u"user"_s, QString()).toString(); }
 void FritzModel::setUser(const QString& value) { setSetting(u"user"_s, value); }

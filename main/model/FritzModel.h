@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/RecordingPlayer.h"
 #include "model/Records.h"
 #include "model/TrafficCounter.h"
 #include "router/CallMonitor.h"
@@ -23,8 +24,8 @@
 #include <optional>
 
 class CallPopupController;
+class Confirmer;
 class Notifier;
-class QMediaPlayer;
 class TR064Client;
 
 // The one observable object of the process: the user's settings, everything the views show
@@ -48,6 +49,8 @@ public:
     // Kept in `Settings`, as are the model's other stored values.
     static QVariant setting(const QString& key, const QVariant& fallback = {});
     static void setSetting(const QString& key, const QVariant& value);
+    // The router's usual name in the home network: the address while none is set.
+    static QString defaultHost();
     QString host() const;
     void setHost(const QString& value);
     QString user() const;
@@ -220,6 +223,9 @@ public:
     CallPopupController& popup() const { return *m_popup; }
     // The self-test's client: replaces the current one without starting the poll loop.
     void useClient(std::shared_ptr<TR064Client> client);
+    // Who answers the questions before disruptive actions: the user interface hands in its
+    // dialog at start; until then a QueuedConfirmer refuses every question.
+    void setConfirmer(std::shared_ptr<Confirmer> confirmer);
     const QHash<QString, QString>& phonebook() const { return m_phonebook; }
 
     // ---- Internet status and outages (FritzModelInternet.cpp).
@@ -247,12 +253,13 @@ public:
     void hangup();
     static QString normalize(const QString& number);
     std::optional<QString> lookup(const QString& number) const;
+    // Name and location from what is at hand, without waiting for the address book.
     void enrich(LiveCall& call) const;
 
     // ---- Answering machine (FritzModelTAM.cpp).
     struct TAMAudio
     {
-        QMediaPlayer* player = nullptr; // owned by the caller
+        std::unique_ptr<RecordingPlayer> player;
         int variant = 0;
         qint64 bytes = 0;
     };
@@ -351,6 +358,11 @@ private:
     }
 
     QCoro::Task<> pollLoop(quint64 generation);
+    // What the address book adds to a live call once it has been read, and the card's photo,
+    // both fetched off the GUI thread. A ring notice posted without the name is replaced.
+    QCoro::Task<> completeCaller(LiveCall call, bool noticed);
+    void noticeRing(const LiveCall& call);
+    bool confirm(const QString& title, const QString& text, const QString& button);
 
     // Published state.
     QString m_modelName = QStringLiteral("FRITZ!Box");
@@ -396,8 +408,9 @@ private:
     QHash<QString, QString> m_phonebook;
     std::optional<QDateTime> m_phonebookLoaded;
     std::optional<QSet<QString>> m_seenTAM;
-    QMediaPlayer* m_player = nullptr;
+    std::shared_ptr<RecordingPlayer> m_player;
     CallPopupController* m_popup;
     Notifier* m_notifier;
     int m_wlanCount = 0;
+    std::shared_ptr<Confirmer> m_confirmer;
 };

@@ -2,11 +2,14 @@
 #include "model/CallPopupController.h"
 #include "model/DoNotDisturb.h"
 #include "model/FritzModel.h"
+#include "model/MacContacts.h"
 #include "router/TR064Client.h"
 
+#include <QCoro/QCoroFuture>
 #include <QRandomGenerator>
 #include <QTime>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -72,15 +75,16 @@ void FritzModel::handleMonitorLine(const QString& line)
         calls.insert(id, call);
         setLiveCalls(std::move(calls));
         setActiveCallID(id);
-        if (isDND())
+        const bool quiet = isDND();
+        const bool noticed = incoming && !quiet;
+        if (noticed)
+            noticeRing(call);
+        if (useMacContacts())
+            completeCaller(call, noticed);
+        if (quiet)
             return;
-        if (incoming) {
-            notify(u"📞 Anruf von "_s + call.displayName(), ringBody(call), u"call-"_s + id);
-            if (popupIncoming())
-                popup().show(*this);
-        } else if (popupOutgoing()) {
+        if (incoming ? popupIncoming() : popupOutgoing())
             popup().show(*this);
-        }
         return;
     }
 
@@ -121,6 +125,41 @@ void FritzModel::handleMonitorLine(const QString& line)
         if (const auto router = client(); router && router->hasCredentials())
             pollAuthenticated();
     });
+}
+
+void FritzModel::noticeRing(const LiveCall& call)
+{
+    notify(u"📞 Anruf von "_s + call.displayName(), ringBody(call), u"call-"_s + call.id);
+}
+
+QCoro::Task<> FritzModel::completeCaller(LiveCall call, bool noticed)
+{
+    const QPointer<FritzModel> alive(this);
+    // The same call still live, not a later one under the reused connection id.
+    const auto update = [this, &call](auto change) {
+        auto calls = liveCalls();
+        const auto stored = calls.find(call.id);
+        if (stored == calls.end() || stored->start != call.start)
+            return false;
+        change(*stored);
+        call = *stored;
+        setLiveCalls(std::move(calls));
+        return true;
+    };
+    if (const QFuture<void> read = MacContacts::whenRead(); !read.isFinished()) {
+        co_await read;
+        if (!alive)
+            co_return;
+        LiveCall named = call;
+        named.name.reset();
+        enrich(named);
+        if (named.name != call.name && update([&named](LiveCall& live) { live.name = named.name; }) &&
+            noticed && call.phase == LiveCall::Phase::ringing())
+            noticeRing(call);
+    }
+    const std::optional<QByteArray> photo = co_await QtConcurrent::run(&MacContacts::photo, call.number);
+    if (alive && photo)
+        update([&photo](LiveCall& live) { live.image = photo; });
 }
 
 void FritzModel::simulateCall()

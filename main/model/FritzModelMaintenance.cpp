@@ -1,4 +1,3 @@
-#include "model/Confirm.h"
 #include "model/FritzModel.h"
 #include "model/MaintenanceRules.h"
 #include "model/ModelActions.h"
@@ -74,11 +73,10 @@ void FritzModel::loadDeviceLog()
 
 void FritzModel::reconnect()
 {
-    if (!Confirm::ask(
-            u"Internetverbindung neu aufbauen?"_s,
-            u"Die Verbindung wird kurz getrennt (laufende Telefonate über das Internet und Downloads "
-            u"brechen ab). Danach gibt es meist eine neue IP-Adresse."_s,
-            u"Neu verbinden"_s))
+    if (!confirm(u"Internetverbindung neu aufbauen?"_s,
+                 u"Die Verbindung wird kurz getrennt (laufende Telefonate über das Internet und Downloads "
+                 u"brechen ab). Danach gibt es meist eine neue IP-Adresse."_s,
+                 u"Neu verbinden"_s))
         return;
     perform(u"Neu verbinden"_s,
             [model = QPointer(this), router = client()] { return dropConnection(model, router); });
@@ -86,9 +84,9 @@ void FritzModel::reconnect()
 
 void FritzModel::reboot()
 {
-    if (!Confirm::ask(modelName() + u" neu starten?"_s,
-                      u"Internet, WLAN und Telefonie sind für einige Minuten nicht verfügbar."_s,
-                      u"Neu starten"_s))
+    if (!confirm(modelName() + u" neu starten?"_s,
+                 u"Internet, WLAN und Telefonie sind für einige Minuten nicht verfügbar."_s,
+                 u"Neu starten"_s))
         return;
     perform(u"Neustart"_s, [model = QPointer(this), router = client()] {
         return ModelActions::call(

@@ -3,6 +3,7 @@
 #include "model/ModelActions.h"
 #include "model/NumberInfo.h"
 #include "model/PhoneNumber.h"
+#include "model/PhonebookRules.h"
 #include "router/TR064Client.h"
 #include "router/XMLRecords.h"
 
@@ -18,20 +19,6 @@ const QString onTelService = u"urn:dslforum-org:service:X_AVM-DE_OnTel:1"_s;
 const QString voipURL = u"/upnp/control/x_voip"_s;
 const QString voipService = u"urn:dslforum-org:service:X_VoIP:1"_s;
 constexpr int maxPhones = 12;
-
-// Adds one downloaded phone book to `book`; runs on a worker thread, since a book can hold
-// thousands of contacts.
-QHash<QString, QString> mergeBook(QHash<QString, QString> book, const QByteArray& xml)
-{
-    for (const XMLRecords::Record& contact : XMLRecords::parse(xml, u"contact"_s)) {
-        const std::optional<QString> name = XMLRecords::first(contact, u"realName"_s);
-        if (!name)
-            continue;
-        for (const QString& number : contact.value(u"number"_s))
-            book.insert(FritzModel::normalize(number), *name);
-    }
-    return book;
-}
 
 // What click-to-dial sends: number characters and "+", "*", "#".
 QString dialable(const QString& number)
@@ -104,12 +91,9 @@ void FritzModel::enrich(LiveCall& call) const
         return;
     const auto entry = m_phonebook.constFind(normalize(call.number));
     call.name = entry != m_phonebook.cend() ? std::optional(*entry) : std::nullopt;
-    if (useMacContacts()) {
-        if (auto contact = MacContacts::lookup(call.number)) {
-            if (!call.name)
-                call.name = contact->name;
-            call.image = contact->image;
-        }
+    if (!call.name && useMacContacts()) {
+        if (auto contact = MacContacts::lookup(call.number))
+            call.name = contact->name;
     }
     call.location = NumberInfo::describe(call.number);
 }
@@ -138,7 +122,7 @@ QCoro::Task<> FritzModel::loadPhonebook()
             co_return;
         if (!xml)
             continue;
-        book = co_await QtConcurrent::run(mergeBook, std::move(book), *xml);
+        book = co_await QtConcurrent::run(PhonebookRules::merge, std::move(book), *xml);
         if (!current)
             co_return;
     }

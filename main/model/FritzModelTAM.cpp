@@ -1,14 +1,8 @@
-#include "model/Confirm.h"
+#include "model/AudioPlayback.h"
 #include "model/FritzModel.h"
 #include "router/TR064Client.h"
 #include "router/XMLRecords.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QBuffer>
-#include <QCoro/QCoroSignal>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -21,8 +15,6 @@ namespace {
 
 const QString tamURL = u"/upnp/control/x_tam"_s;
 const QString tamService = u"urn:dslforum-org:service:X_AVM-DE_TAM:1"_s;
-// A recording that the media stack has not judged by then counts as refused.
-constexpr auto loadLimit = 10s;
 constexpr auto playbackGrace = 500ms;
 
 TR064Client::Arguments messageArguments(const TAMMessage& message)
@@ -52,41 +44,6 @@ QStringList recordingCandidates(const QString& base, const QString& web, const Q
          << web + u"/cgi-bin/luacgi_notimeout?sid="_s + session + u"&script=/lua/photo.lua&myabfile="_s +
                 encoded;
     return urls;
-}
-
-// A player for the bytes once the media stack has accepted them, else none. Without a sound
-// output the recording still loads and plays, silently: that is no refusal of the bytes.
-QCoro::Task<QMediaPlayer*> loadedPlayer(QByteArray bytes)
-{
-    // Qt's GStreamer backend neither reports the length of a recording in memory nor plays it
-    // without a sound server; the FFmpeg backend does both.
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    auto* player = new QMediaPlayer;
-    // The FFmpeg backend of Qt 6.4 hangs when it is given an output that has no device.
-    if (!QMediaDevices::defaultAudioOutput().isNull())
-        player->setAudioOutput(new QAudioOutput(player));
-    auto* buffer = new QBuffer(player);
-    buffer->setData(bytes);
-    buffer->open(QIODevice::ReadOnly);
-    player->setSourceDevice(buffer, QUrl(u"message.wav"_s));
-    QPointer<QMediaPlayer> guard(player);
-    const auto judged = [&guard] {
-        return !guard || guard->error() != QMediaPlayer::NoError ||
-               guard->mediaStatus() == QMediaPlayer::LoadedMedia ||
-               guard->mediaStatus() == QMediaPlayer::InvalidMedia;
-    };
-    while (!judged()) {
-        if (!co_await qCoro(player, &QMediaPlayer::mediaStatusChanged, loadLimit))
-            break;
-    }
-    if (!guard)
-        co_return nullptr;
-    if (player->mediaStatus() != QMediaPlayer::LoadedMedia || player->error() != QMediaPlayer::NoError) {
-        delete player;
-        co_return nullptr;
-    }
-    co_return player;
 }
 
 } // namespace
@@ -178,8 +135,11 @@ QCoro::Task<TR064Result<FritzModel::TAMAudio>> FritzModel::tamAudio(const TAMMes
             last = bytes.error();
             continue;
         }
-        if (QMediaPlayer* player = co_await loadedPlayer(*bytes))
-            co_return TAMAudio{player, int(variant), bytes->size()};
+        AudioPlayback* playback = AudioPlayback::instance();
+        if (!playback)
+            co_return std::unexpected(TR064Error::badResponse());
+        if (std::unique_ptr<RecordingPlayer> player = co_await playback->load(*bytes))
+            co_return TAMAudio{std::move(player), int(variant), bytes->size()};
         last = TR064Error::badResponse();
     }
     co_return std::unexpected(last);
@@ -197,25 +157,20 @@ void FritzModel::playTAM(const TAMMessage& message)
         auto audio = co_await model->tamAudio(message);
         if (!audio)
             co_return std::unexpected(audio.error());
-        QPointer<QMediaPlayer> player(audio->player);
-        if (!model) {
-            delete audio->player;
+        if (!model)
             co_return TR064Result<void>{};
-        }
         // One recording at a time: the one playing before stops, so the toggle can always silence it.
-        if (model->m_player) {
+        if (model->m_player)
             model->m_player->stop();
-            model->m_player->deleteLater();
-        }
+        const std::shared_ptr<RecordingPlayer> player = std::move(audio->player);
         model->m_player = player;
-        player->setParent(model);
         player->play();
         model->setPlayingID(message.id());
         if (message.isNew)
             model->markTAM(message);
-        const auto length = std::chrono::milliseconds(player->duration()) + playbackGrace;
-        QTimer::singleShot(length, model, [model, player, id = message.id()] {
-            if (player && player == model->m_player && model->playingID() == id)
+        const auto length = player->duration() + playbackGrace;
+        QTimer::singleShot(length, model, [model, weak = std::weak_ptr(player), id = message.id()] {
+            if (!weak.expired() && weak.lock() == model->m_player && model->playingID() == id)
                 model->setPlayingID(std::nullopt);
         });
         co_return TR064Result<void>{};
@@ -249,10 +204,10 @@ void FritzModel::deleteTAM(const TAMMessage& asked)
     // The question runs an event loop in which a poll may replace the row passed in.
     const TAMMessage message = asked;
     const QString caller = message.name.isEmpty() ? message.number : message.name;
-    if (!Confirm::ask(u"Nachricht löschen?"_s,
-                      u"Die Nachricht von "_s + caller +
-                          u" wird auf der FRITZ!Box gelöscht. Das kann nicht rückgängig gemacht werden."_s,
-                      u"Löschen"_s))
+    if (!confirm(u"Nachricht löschen?"_s,
+                 u"Die Nachricht von "_s + caller +
+                     u" wird auf der FRITZ!Box gelöscht. Das kann nicht rückgängig gemacht werden."_s,
+                 u"Löschen"_s))
         return;
     auto remove = [](QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
                      TAMMessage message) -> QCoro::Task<TR064Result<void>> {

@@ -1,4 +1,3 @@
-#include "model/Confirm.h"
 #include "model/FritzModel.h"
 #include "model/ModelActions.h"
 #include "model/WLANRules.h"
@@ -63,7 +62,7 @@ void FritzModel::setWLAN(const WLANInfo& wlan, bool on)
             u"Alle Geräte in „"_s + wlan.ssid + u"“ ("_s + wlan.band +
             u") verlieren die Verbindung – evtl. auch dieser Mac. Wieder einschalten geht dann nur "
             u"per LAN, über ein anderes Band oder an der FRITZ!Box selbst."_s;
-        if (!Confirm::ask(title, text, u"Ausschalten"_s))
+        if (!confirm(title, text, u"Ausschalten"_s))
             return;
     }
     perform(u"WLAN"_s, [model = QPointer(this), router = client(), service, on] {

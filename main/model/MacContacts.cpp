@@ -9,12 +9,15 @@
 #include <QHash>
 #include <QMutex>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +26,7 @@ constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 // Lookups come in bursts (a call list names up to 20 callers); one look at the files per burst
 // is enough, and an edited card shows at the latest this much later.
 constexpr qint64 rescanAfterMs = 5000;
+constexpr int readerNice = 10;
 
 // What one look at the folder found: the parsed files and the index by number. Immutable once
 // published, so lookups read it without waiting for a scan under way.
@@ -51,8 +55,7 @@ QList<VCard::Card> readCards(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
         return {};
-    QList<VCard::Card> cards =
-        VCard::parse(file.readAll(), VCard::Photos::Skip).value_or(QList<VCard::Card>{});
+    QList<VCard::Card> cards = VCard::parse(file.readAll(), VCard::Photos::Skip);
     for (VCard::Card& card : cards) {
         for (QString& number : card.numbers)
             number = PhoneNumber::normalize(number);
@@ -61,15 +64,15 @@ QList<VCard::Card> readCards(const QString& path)
 }
 
 // Only the matched card's bytes are read again, so photos never sit in the cache.
-std::optional<QByteArray> photo(const QString& path, const VCard::Card& card)
+std::optional<QByteArray> readPhoto(const QString& path, const VCard::Card& card)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(card.offset))
         return std::nullopt;
     const auto cards = VCard::parse(file.read(card.length), VCard::Photos::Decode);
-    if (!cards || cards->isEmpty() || cards->first().photo.isEmpty())
+    if (cards.isEmpty() || cards.first().photo.isEmpty())
         return std::nullopt;
-    return cards->first().photo;
+    return cards.first().photo;
 }
 
 // Files in path order, so the first match is the same on every run.
@@ -88,6 +91,14 @@ QHash<QString, Snapshot::CardRef> buildIndex(const QHash<QByteArray, Snapshot::F
         }
     }
     return index;
+}
+
+// Threads of their own for reading the files: the niceness they take stays with them. Never
+// destroyed, so a read still under way at exit finds it.
+QThreadPool& readers()
+{
+    static QThreadPool* const pool = new QThreadPool;
+    return *pool;
 }
 
 // One stat per file; only new or changed files are parsed again, in parallel.
@@ -124,8 +135,12 @@ SnapshotPtr scan(const SnapshotPtr& previous, const QString& folder)
         next->files.insert(key, {modified, status.st_size, {}});
         changed.append(key);
     }
-    const QList<QList<VCard::Card>> parsed = QtConcurrent::blockingMapped(
-        changed, [](const QByteArray& path) { return readCards(QFile::decodeName(path)); });
+    const QList<QList<VCard::Card>> parsed =
+        QtConcurrent::blockingMapped(&readers(), changed, [](const QByteArray& path) {
+            // Reading thousands of cards must not slow the GUI thread (a call's notice above all).
+            setpriority(PRIO_PROCESS, pid_t(gettid()), readerNice);
+            return readCards(QFile::decodeName(path));
+        });
     for (qsizetype i = 0; i < changed.size(); ++i)
         next->files[changed[i]].cards = parsed[i];
     const bool unchanged = sameFolder && changed.isEmpty() && next->files.size() == previous->files.size();
@@ -140,28 +155,29 @@ public:
 
     std::optional<MacContacts::Contact> lookup(const QString& number)
     {
-        const QString key = PhoneNumber::normalize(number);
-        const QString folder = this->folder();
-        if (key.isEmpty() || !accessible(folder))
+        const auto card = find(number, true);
+        if (!card || card->name.isEmpty())
             return std::nullopt;
-        const SnapshotPtr book = current(folder);
-        const auto hit = book->index.constFind(key);
-        if (hit == book->index.cend())
-            return std::nullopt;
-        const VCard::Card& card = book->files.constFind(hit->path)->cards[hit->card];
-        if (card.name.isEmpty())
-            return std::nullopt;
-        return MacContacts::Contact{card.name,
-                                    card.hasPhoto ? photo(QFile::decodeName(hit->path), card) : std::nullopt};
+        return MacContacts::Contact{card->name, card->hasPhoto};
     }
 
-    // Reads the address book in the background, so the first caller finds it ready.
-    void preload()
+    std::optional<QByteArray> photo(const QString& number)
+    {
+        const auto card = find(number, false);
+        if (!card || card->name.isEmpty() || !card->hasPhoto)
+            return std::nullopt;
+        return readPhoto(card->path, *card);
+    }
+
+    QFuture<void> whenRead()
     {
         const QString folder = this->folder();
         const QMutexLocker lock(&m_mutex);
-        if (!m_book && accessible(folder))
+        if ((m_book && m_book->folder == folder) || !accessible(folder))
+            return QtFuture::makeReadyFuture();
+        if (!m_pending.isRunning())
             startScan(folder);
+        return m_pending;
     }
 
     void setFolder(const QString& folder)
@@ -170,9 +186,41 @@ public:
         waitForScan(lock);
         m_folderOverride = folder;
         m_book.reset();
+        lock.unlock();
+        whenRead();
     }
 
 private:
+    struct Found : VCard::Card
+    {
+        QString path;
+    };
+
+    // The card for `number` in the book as last read. Never waits: a lookup starts the first read
+    // (or one of another folder) and finds nothing until it has ended; after that the files are
+    // looked at again in the background, at most every few seconds.
+    std::optional<Found> find(const QString& number, bool recheck)
+    {
+        const QString key = PhoneNumber::normalize(number);
+        const QString folder = this->folder();
+        if (key.isEmpty() || !accessible(folder))
+            return std::nullopt;
+        QMutexLocker lock(&m_mutex);
+        if (!m_book || m_book->folder != folder) {
+            if (!m_pending.isRunning())
+                startScan(folder);
+            return std::nullopt;
+        }
+        if (recheck && m_checked.hasExpired(rescanAfterMs) && !m_pending.isRunning())
+            startScan(folder);
+        const SnapshotPtr book = m_book;
+        lock.unlock();
+        const auto hit = book->index.constFind(key);
+        if (hit == book->index.cend())
+            return std::nullopt;
+        return Found{book->files.constFind(hit->path)->cards[hit->card], QFile::decodeName(hit->path)};
+    }
+
     QString folder() const
     {
         const QMutexLocker lock(&m_mutex);
@@ -185,24 +233,6 @@ private:
     {
         const QFileInfo info(folder);
         return info.isDir() && info.isReadable();
-    }
-
-    // The book as last read. Only a first read (or one of another folder) makes the caller wait;
-    // after that the files are looked at again in the background, at most every few seconds.
-    SnapshotPtr current(const QString& folder)
-    {
-        QMutexLocker lock(&m_mutex);
-        if (m_book && m_book->folder == folder) {
-            if (m_checked.hasExpired(rescanAfterMs) && !m_pending.isRunning())
-                startScan(folder);
-            return m_book;
-        }
-        waitForScan(lock);
-        if (!m_book || m_book->folder != folder) {
-            m_book = scan(m_book, folder);
-            m_checked.start();
-        }
-        return m_book;
     }
 
     // Another thread may start the next scan meanwhile, so the future is copied under the lock.
@@ -243,12 +273,22 @@ AddressBook& addressBook()
 
 void MacContacts::requestAccess()
 {
-    addressBook().preload();
+    addressBook().whenRead();
 }
 
 std::optional<MacContacts::Contact> MacContacts::lookup(const QString& number)
 {
     return addressBook().lookup(number);
+}
+
+std::optional<QByteArray> MacContacts::photo(const QString& number)
+{
+    return addressBook().photo(number);
+}
+
+QFuture<void> MacContacts::whenRead()
+{
+    return addressBook().whenRead();
 }
 
 void MacContacts::setFolderForTesting(const QString& folder)

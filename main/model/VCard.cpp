@@ -1,6 +1,8 @@
 #include "model/VCard.h"
 
 #include <QByteArrayView>
+#include <QStringDecoder>
+#include <optional>
 
 namespace VCard {
 
@@ -20,29 +22,6 @@ struct Property
     QList<QByteArray> params;
     QByteArray value;
 };
-
-QList<Line> unfold(const QByteArray& file)
-{
-    QList<Line> lines;
-    qsizetype pos = 0;
-    while (pos < file.size()) {
-        const qsizetype feed = file.indexOf('\n', pos);
-        const qsizetype stop = feed < 0 ? file.size() : feed;
-        const qsizetype next = feed < 0 ? file.size() : feed + 1;
-        QByteArrayView physical(file.constData() + pos, stop - pos);
-        if (physical.endsWith('\r'))
-            physical.chop(1);
-        const bool continued = !physical.isEmpty() && (physical.front() == ' ' || physical.front() == '\t');
-        if (continued && !lines.isEmpty()) {
-            lines.last().text += physical.sliced(1);
-            lines.last().end = next;
-        } else {
-            lines.append({physical.toByteArray(), pos, next});
-        }
-        pos = next;
-    }
-    return lines;
-}
 
 // name *(";" param) ":" value, where quoted parameter values may hold ";" and ":".
 std::optional<Property> property(const QByteArray& line)
@@ -82,6 +61,77 @@ bool hasParam(const Property& p, std::initializer_list<QByteArrayView> forms)
         }
     }
     return false;
+}
+
+// The value of the parameter `name` ("CHARSET" gives "UTF-8" for CHARSET=UTF-8), or nothing.
+QByteArray paramValue(const Property& p, QByteArrayView name)
+{
+    for (const QByteArray& param : p.params) {
+        if (param.size() > name.size() && param.startsWith(name) && param[name.size()] == '=')
+            return param.mid(name.size() + 1);
+    }
+    return {};
+}
+
+// vCard 2.1 names the encoding with or without "ENCODING=".
+bool isQuotedPrintable(const Property& p)
+{
+    return hasParam(p, {"ENCODING=QUOTED-PRINTABLE", "QUOTED-PRINTABLE"});
+}
+
+// "=XX" is a byte; an "=" that starts no such pair stays as it is.
+QByteArray quotedPrintable(const QByteArray& value)
+{
+    QByteArray bytes;
+    bytes.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '=' && i + 2 < value.size() && isxdigit(uchar(value[i + 1])) &&
+            isxdigit(uchar(value[i + 2]))) {
+            bytes.append(char(value.mid(i + 1, 2).toUInt(nullptr, 16)));
+            i += 2;
+        } else {
+            bytes.append(value[i]);
+        }
+    }
+    return bytes;
+}
+
+// A quoted-printable value (vCard 2.1) that ends in "=" goes on in the next physical line.
+bool softBreak(const QByteArray& line)
+{
+    if (!line.endsWith('='))
+        return false;
+    const std::optional<Property> p = property(line);
+    return p && isQuotedPrintable(*p);
+}
+
+QList<Line> unfold(const QByteArray& file)
+{
+    QList<Line> lines;
+    bool softBroken = false;
+    qsizetype pos = 0;
+    while (pos < file.size()) {
+        const qsizetype feed = file.indexOf('\n', pos);
+        const qsizetype stop = feed < 0 ? file.size() : feed;
+        const qsizetype next = feed < 0 ? file.size() : feed + 1;
+        QByteArrayView physical(file.constData() + pos, stop - pos);
+        if (physical.endsWith('\r'))
+            physical.chop(1);
+        const bool folded = !physical.isEmpty() && (physical.front() == ' ' || physical.front() == '\t');
+        if (softBroken) {
+            lines.last().text.chop(1); // the "=" of the soft line break
+            lines.last().text += physical;
+            lines.last().end = next;
+        } else if (folded && !lines.isEmpty()) {
+            lines.last().text += physical.sliced(1);
+            lines.last().end = next;
+        } else {
+            lines.append({physical.toByteArray(), pos, next});
+        }
+        softBroken = softBreak(lines.last().text);
+        pos = next;
+    }
+    return lines;
 }
 
 bool startsWithNoCase(const QByteArray& text, QByteArrayView prefix)
@@ -136,57 +186,66 @@ QString telNumber(const Property& p, const QString& value)
 
 } // namespace
 
-std::optional<QList<Card>> parse(const QByteArray& file, Photos photos)
+QList<Card> parse(const QByteArray& file, Photos photos)
 {
-    const bool utf8 = QByteArrayView(file).isValidUtf8();
-    const auto text = [utf8](const QByteArray& bytes) {
-        return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    // A value's text: quoted-printable decoded, in its own character set when it names one.
+    const auto text = [](const Property& p) {
+        const QByteArray bytes = isQuotedPrintable(p) ? quotedPrintable(p.value) : p.value;
+        if (const QByteArray charset = paramValue(p, "CHARSET"); !charset.isEmpty()) {
+            QStringDecoder decoder(charset.constData());
+            if (decoder.isValid()) {
+                QString decoded = decoder(bytes);
+                if (!decoder.hasError())
+                    return decoded;
+            }
+        }
+        return QByteArrayView(bytes).isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
     };
     QList<Card> cards;
     std::optional<Card> card;
+    bool unreadable = false; // the open card holds a line that is no property
     QString fullName;
     QString organisation;
     for (const Line& line : unfold(file)) {
         const QByteArray trimmed = line.text.trimmed();
-        const bool begins = trimmed.compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0;
-        if (!card) {
-            if (trimmed.isEmpty())
-                continue;
-            if (!begins)
-                return std::nullopt;
+        // A card still open here never ended and is dropped.
+        if (trimmed.compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0) {
             card = Card{.offset = line.offset};
+            unreadable = false;
             fullName.clear();
             organisation.clear();
             continue;
         }
-        if (begins)
-            return std::nullopt;
+        // Lines between cards, an END without BEGIN.
+        if (!card)
+            continue;
         if (trimmed.compare("END:VCARD", Qt::CaseInsensitive) == 0) {
             card->name = fullName.isEmpty() ? organisation : fullName;
             card->length = line.end - card->offset;
-            cards.append(*card);
+            if (!unreadable)
+                cards.append(*card);
             card.reset();
             continue;
         }
-        if (trimmed.isEmpty())
+        if (trimmed.isEmpty() || unreadable)
             continue;
         const std::optional<Property> p = property(line.text);
-        if (!p)
-            return std::nullopt;
+        if (!p) {
+            unreadable = true;
+            continue;
+        }
         if (p->name == "FN" && fullName.isEmpty()) {
-            fullName = unescaped(text(p->value));
+            fullName = unescaped(text(*p));
         } else if (p->name == "ORG" && organisation.isEmpty()) {
-            organisation = unescaped(text(p->value), u';');
+            organisation = unescaped(text(*p), u';');
         } else if (p->name == "TEL") {
-            card->numbers.append(telNumber(*p, text(p->value)));
+            card->numbers.append(telNumber(*p, text(*p)));
         } else if (p->name == "PHOTO" && !card->hasPhoto && isEmbeddedPhoto(*p)) {
             card->hasPhoto = true;
             if (photos == Photos::Decode)
                 card->photo = photoBytes(*p);
         }
     }
-    if (card)
-        return std::nullopt;
     return cards;
 }
 

@@ -4,10 +4,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
-// Reads the contacts of a vCard file (versions 3.0 and 4.0: folded lines, parameters, escaped
-// text, base64 or data-URI photos) as far as a caller lookup needs them.
+// Reads the contacts of a vCard file (versions 2.1, 3.0 and 4.0: folded lines, parameters,
+// escaped text, quoted-printable values with their character set, base64 or data-URI photos) as
+// far as a caller lookup needs them.
 namespace VCard {
 
 struct Card
@@ -22,8 +22,9 @@ struct Card
 
 enum class Photos { Skip, Decode };
 
-// The cards in file order; none when the file is broken (a card that never ends, an END
-// without BEGIN, a line that is no property). Files that are no valid UTF-8 are read as Latin-1.
-std::optional<QList<Card>> parse(const QByteArray& file, Photos photos);
+// The readable cards in file order. A card that never ends or holds a line that is no property
+// is left out, and so is anything between cards; the others are read all the same. Values are
+// read in the CHARSET they name, else as UTF-8, or as Latin-1 where they are no valid UTF-8.
+QList<Card> parse(const QByteArray& file, Photos photos);
 
 } // namespace VCard

@@ -1,5 +1,6 @@
 #include "router/CallMonitorWorker.h"
 
+#include "router/NetworkErrorText.h"
 #include "router/RouterPorts.h"
 
 #include <QTcpSocket>
@@ -74,8 +75,7 @@ void CallMonitorWorker::onEnded()
 {
     // Lines that came with the final chunk are delivered before the failure.
     readAvailable();
-    const QString message = m_connected ? QStringLiteral("Verbindung getrennt")
-                                        : describe(m_socket->error(), m_socket->errorString());
+    const QString message = m_connected ? QStringLiteral("Verbindung getrennt") : describe(m_socket->error());
     dropSocket();
     emit state(CallMonitor::State::failed(message));
     retry();
@@ -98,9 +98,9 @@ void CallMonitorWorker::retry()
         m_retryTimer.start(retryDelay.load());
 }
 
-QString CallMonitorWorker::describe(QAbstractSocket::SocketError error, const QString& text)
+QString CallMonitorWorker::describe(QAbstractSocket::SocketError error)
 {
     if (error == QAbstractSocket::ConnectionRefusedError)
         return QStringLiteral("Callmonitor ist aus – am Telefon #96*5* wählen");
-    return text;
+    return NetworkErrorText::german(error);
 }

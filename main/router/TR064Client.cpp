@@ -3,16 +3,19 @@
 #include "router/RouterPorts.h"
 
 #include <QCoro/QCoroNetworkReply>
-#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QTimer>
+#include <atomic>
 #include <memory>
 
 namespace {
 // Silence allowed between two pieces of an answer before a request is given up.
 constexpr int transferTimeoutMs = 8000;
+// Longest a request may take as a whole, however steadily the answer trickles in.
+std::atomic<int> deadlineMs = 60000;
 constexpr const char* tooLargeProperty = "zorvaneTooLarge";
 constexpr const char* cancelledProperty = "zorvaneCancelled";
 
@@ -97,12 +100,11 @@ TR064Result<QByteArray> outcome(QNetworkReply& reply)
     if (isTransportError(error, status.isValid())) {
         if (error == QNetworkReply::AuthenticationRequiredError || reply.property(cancelledProperty).toBool())
             return std::unexpected(TR064Error::authFailed());
-        // Qt ends a request whose transfer timeout ran out as cancelled.
+        // Qt ends a request whose transfer timeout ran out as cancelled, and so does the deadline.
         if (error == QNetworkReply::OperationCanceledError)
             return std::unexpected(
-                TR064Error::transport(QStringLiteral("TimeoutError"), QStringLiteral("Operation timed out")));
-        const char* name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-        return std::unexpected(TR064Error::transport(QString::fromLatin1(name), reply.errorString()));
+                TR064Error::transport(QNetworkReply::TimeoutError, QStringLiteral("Operation timed out")));
+        return std::unexpected(TR064Error::transport(error, reply.errorString()));
     }
     QByteArray body = reply.readAll();
     if (!status.isValid())
@@ -236,5 +238,15 @@ QNetworkReply* TR064Client::send(const QNetworkRequest& request, const QByteArra
                                ? m_network->get(request)
                                : m_network->sendCustomRequest(request, verb, body);
     limitBodySize(reply);
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(deadlineMs.load());
     return reply;
+}
+
+void TR064Client::setDeadlineForTesting(std::chrono::milliseconds deadline)
+{
+    deadlineMs = int(deadline.count());
 }

@@ -40,7 +40,8 @@ public:
                                                   Arguments arguments = {});
     QCoro::Task<TR064Result<QByteArray>> fetch(QString url);
     // Runs a prepared request and maps the HTTP status; soap, fetch and the login go through it.
-    // A request without a transfer timeout of its own gets the client's 8 s.
+    // A request without a transfer timeout of its own gets the client's 8 s; every request ends
+    // after 60 s at the latest.
     QCoro::Task<TR064Result<QByteArray>> load(QNetworkRequest request, QByteArray verb = "GET",
                                               QByteArray body = {});
 
@@ -58,6 +59,8 @@ public:
 
     // Makes the cached session id older; tests only.
     void ageSessionForTesting(std::chrono::seconds age);
+    // Shortens the 60 s a request may take as a whole; tests only.
+    static void setDeadlineForTesting(std::chrono::milliseconds deadline);
 
     // Largest answer body accepted; beyond it a request fails instead of exhausting memory.
     static constexpr qint64 maxBodySize = 64 * 1024 * 1024;

@@ -1,5 +1,15 @@
 #include "router/TR064Error.h"
 
+#include "router/NetworkErrorText.h"
+
+#include <QMetaEnum>
+
+TR064Error TR064Error::transport(QNetworkReply::NetworkError error, const QString& text)
+{
+    const char* name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    return TR064Error(Kind::Transport, int(error), QString::fromLatin1(name), text);
+}
+
 QString TR064Error::message() const
 {
     switch (m_kind) {
@@ -14,7 +24,7 @@ QString TR064Error::message() const
     case Kind::BadResponse:
         return QStringLiteral("Ungültige Antwort der FRITZ!Box");
     case Kind::Transport:
-        return m_text;
+        return NetworkErrorText::german(QNetworkReply::NetworkError(m_status));
     case Kind::TooLarge:
         return QStringLiteral("Antwort der FRITZ!Box zu groß (mehr als %1 MiB)").arg(m_status);
     }

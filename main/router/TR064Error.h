@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QNetworkReply>
 #include <QString>
 #include <coroutine>
 #include <cstddef>
 #include <expected>
 
 // The failure of a router request: the router's own answers (HTTP status, UPnP error code,
-// refused login) and transport errors, which keep the network stack's text.
+// refused login) and transport errors.
 class TR064Error
 {
 public:
@@ -17,12 +18,9 @@ public:
     static TR064Error authFailed() { return TR064Error(Kind::AuthFailed, 0, {}); }
     static TR064Error noCredentials() { return TR064Error(Kind::NoCredentials, 0, {}); }
     static TR064Error badResponse() { return TR064Error(Kind::BadResponse, 0, {}); }
-    // `code` names the transport failure (for example Qt's network error enumerator),
-    // `text` is the network stack's own description.
-    static TR064Error transport(const QString& code, const QString& text)
-    {
-        return TR064Error(Kind::Transport, 0, code, text);
-    }
+    // A failure below HTTP; `text` is the network stack's own description, kept for the
+    // self-test's report, while the user reads a German text of ours.
+    static TR064Error transport(QNetworkReply::NetworkError error, const QString& text);
     // An answer body beyond the size any router document can have.
     static TR064Error tooLarge(qint64 limit) { return TR064Error(Kind::TooLarge, int(limit >> 20), {}); }
 

@@ -5,13 +5,14 @@
 
 QSize ElidedText::minimumSizeHint() const
 {
-    return {0, Text::minimumSizeHint().height()};
+    const QSize full = Text::minimumSizeHint();
+    return {std::min(full.width(), fontMetrics().horizontalAdvance(QStringLiteral("…"))), full.height()};
 }
 
 void ElidedText::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    const QRect room = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
-    style()->drawItemText(&p, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
 }

@@ -2,8 +2,8 @@
 
 #include "ui/Text.h"
 
-// A Text limited to one line: where the room is too narrow, it ends in "…" instead of
-// widening its row.
+// A Text limited to one line: where the room is too narrow it ends in "…" instead of widening
+// its row.
 class ElidedText : public Text
 {
     Q_OBJECT

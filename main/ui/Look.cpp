@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QStyleFactory>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -52,7 +53,14 @@ int storedAppearance()
 
 double storedOpacity()
 {
-    return Settings::shared().value(opacityKey, defaultOpacity).toDouble();
+    bool number = false;
+    const double stored = Settings::shared().value(opacityKey, defaultOpacity).toDouble(&number);
+    return number ? stored : defaultOpacity;
+}
+
+double boundedOpacity(double opacity)
+{
+    return std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : defaultOpacity;
 }
 
 QString opacityLabel(double opacity)
@@ -67,7 +75,11 @@ QString opacityLabel(double opacity)
 }
 
 namespace {
-QPalette makePalette(QColor window, QColor base, QColor text, QColor button, QColor highlight)
+// Links are written in the blue of the named colours.
+constexpr QRgb lightBlue = 0x0060c7;
+constexpr QRgb darkBlue = 0x409cff;
+
+QPalette makePalette(QColor window, QColor base, QColor text, QColor button, QColor highlight, QColor link)
 {
     QPalette p(button, window);
     p.setColor(QPalette::Window, window);
@@ -81,7 +93,8 @@ QPalette makePalette(QColor window, QColor base, QColor text, QColor button, QCo
     p.setColor(QPalette::ToolTipText, text);
     p.setColor(QPalette::Highlight, highlight);
     p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, highlight);
+    p.setColor(QPalette::Link, link);
+    p.setColor(QPalette::LinkVisited, link);
     QColor placeholder = text;
     placeholder.setAlphaF(0.45f);
     p.setColor(QPalette::PlaceholderText, placeholder);
@@ -96,13 +109,13 @@ QPalette makePalette(QColor window, QColor base, QColor text, QColor button, QCo
 QPalette lightPalette()
 {
     return makePalette(QColor(0xec, 0xec, 0xec), Qt::white, QColor(0x1d, 0x1d, 0x1f),
-                       QColor(0xf6, 0xf6, 0xf6), QColor(0x00, 0x7a, 0xff));
+                       QColor(0xf6, 0xf6, 0xf6), QColor(0x00, 0x66, 0xd6), QColor(lightBlue));
 }
 
 QPalette darkPalette()
 {
     return makePalette(QColor(0x32, 0x32, 0x34), QColor(0x1e, 0x1e, 0x20), QColor(0xf2, 0xf2, 0xf4),
-                       QColor(0x4a, 0x4a, 0x4d), QColor(0x0a, 0x84, 0xff));
+                       QColor(0x4a, 0x4a, 0x4d), QColor(0x0a, 0x84, 0xff), QColor(darkBlue));
 }
 
 void applyAppearance(QWidget* window, int mode)
@@ -129,6 +142,8 @@ bool isDark(const QPalette& palette)
 QColor color(Tone tone, const QPalette& palette)
 {
     const bool dark = isDark(palette);
+    // Against the window colour of our own palettes the named colours reach a contrast of 4.5
+    // or more, so they serve for text as well; yellow, only ever a symbol's colour, reaches 3.
     const auto pick = [dark](QRgb light, QRgb darkVariant) {
         return QColor::fromRgb(dark ? darkVariant : light);
     };
@@ -141,25 +156,25 @@ QColor color(Tone tone, const QPalette& palette)
     case Tone::Primary:
         return palette.color(QPalette::WindowText);
     case Tone::Secondary:
-        return faded(0.6f);
+        return faded(0.65f);
     case Tone::Tertiary:
-        return faded(0.42f);
+        return faded(0.5f);
     case Tone::Accent:
         return palette.color(QPalette::Highlight);
     case Tone::Blue:
-        return pick(0x0a6cde, 0x0a84ff);
+        return pick(lightBlue, darkBlue);
     case Tone::Green:
-        return pick(0x1f9d3d, 0x32d74b);
+        return pick(0x187a2f, 0x32d74b);
     case Tone::Red:
-        return pick(0xe0352b, 0xff453a);
+        return pick(0xc4271d, 0xff6961);
     case Tone::Orange:
-        return pick(0xd97706, 0xff9f0a);
+        return pick(0xb34700, 0xff9f0a);
     case Tone::Yellow:
-        return pick(0xe0a800, 0xffd60a);
+        return pick(0xa67c00, 0xffd60a);
     case Tone::Indigo:
-        return pick(0x5856d6, 0x7d7aff);
+        return pick(0x5856d6, 0x9a97ff);
     case Tone::Gray:
-        return pick(0x8e8e93, 0x98989d);
+        return pick(0x65656a, 0xa1a1a6);
     }
     return palette.color(QPalette::WindowText);
 }

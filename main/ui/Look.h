@@ -22,9 +22,12 @@ inline constexpr double defaultOpacity = 0.65;
 enum class Appearance { System, Light, Dark };
 // 1 light, 2 dark, every other number follows the desktop.
 Appearance appearance(int mode);
-// The stored mode (0 when absent) and opacity (0.65 when absent).
+// The stored mode (0 when absent) and opacity (0.65 when absent or no number).
 int storedAppearance();
 double storedOpacity();
+// `opacity` within 0 to 1, the default where it is no number: another tool may have written
+// anything, the slider never leaves 0 to 1.
+double boundedOpacity(double opacity);
 // "deckend" from 0.99 on, else the truncated percentage and " %".
 QString opacityLabel(double opacity);
 

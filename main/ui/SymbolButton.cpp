@@ -2,14 +2,12 @@
 
 #include "ui/Symbols.h"
 
-#include <QPainter>
-#include <QStyleOptionButton>
+#include <QEvent>
 
-SymbolButton::SymbolButton(const QString& symbol, Look::Tone tone, int size, QWidget* parent)
-    : QAbstractButton(parent), m_symbol(symbol), m_tone(tone), m_size(size)
+SymbolButton::SymbolButton(const QString& symbol, const QString& text, QWidget* parent)
+    : QPushButton(text, parent), m_symbol(symbol)
 {
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    applyLook();
 }
 
 void SymbolButton::setSymbol(const QString& symbol)
@@ -17,7 +15,16 @@ void SymbolButton::setSymbol(const QString& symbol)
     if (m_symbol == symbol)
         return;
     m_symbol = symbol;
-    update();
+    applyLook();
+}
+
+void SymbolButton::setSmall()
+{
+    m_small = true;
+    setFont(Look::font(Look::TextStyle::Caption));
+    setIconSize(QSize(12, 12));
+    applyLook();
+    updateGeometry();
 }
 
 void SymbolButton::setTone(Look::Tone tone)
@@ -25,42 +32,58 @@ void SymbolButton::setTone(Look::Tone tone)
     if (m_tone == tone)
         return;
     m_tone = tone;
-    update();
-}
-
-void SymbolButton::setBordered(bool bordered)
-{
-    m_bordered = bordered;
-    updateGeometry();
-    update();
+    applyLook();
 }
 
 QSize SymbolButton::sizeHint() const
 {
-    const QSize symbol(m_size + 4, m_size + 4);
-    if (!m_bordered)
-        return symbol;
-    QStyleOptionButton option;
-    option.initFrom(this);
-    return style()->sizeFromContents(QStyle::CT_PushButton, &option, symbol, this);
+    if (!m_small)
+        return QPushButton::sizeHint();
+    // The style's push buttons are at least 80 wide; the small size keeps to its content.
+    const QFontMetrics metrics(font());
+    int width = metrics.horizontalAdvance(text());
+    if (!icon().isNull())
+        width += iconSize().width() + (text().isEmpty() ? 0 : 4);
+    const int height = std::max(metrics.height(), iconSize().height());
+    return {width + 2 * 8, height + 2 * 3};
 }
 
-void SymbolButton::paintEvent(QPaintEvent*)
+QSize SymbolButton::minimumSizeHint() const
 {
-    QPainter p(this);
-    if (m_bordered) {
-        QStyleOptionButton option;
-        option.initFrom(this);
-        if (isDown())
-            option.state |= QStyle::State_Sunken;
-        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &p, this);
+    return m_small ? sizeHint() : QPushButton::minimumSizeHint();
+}
+
+void SymbolButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        applyLook();
+}
+
+void SymbolButton::applyLook()
+{
+    if (m_tone) {
+        // The tone follows the surface the button stands on, as a Text's does.
+        const QPalette surface = parentWidget() ? parentWidget()->palette() : QPalette();
+        const QColor wanted = Look::color(*m_tone, surface);
+        if (palette().color(QPalette::ButtonText) != wanted) {
+            QPalette own = palette();
+            own.setColor(QPalette::Active, QPalette::ButtonText, wanted);
+            own.setColor(QPalette::Inactive, QPalette::ButtonText, wanted);
+            setPalette(own);
+        }
     }
-    QColor tint = Look::color(m_tone, palette());
-    if (!isEnabled())
-        tint.setAlphaF(tint.alphaF() * 0.35f);
-    else if (isDown() && !m_bordered)
-        tint = tint.darker(140);
-    const QPixmap symbol = Symbols::pixmap(m_symbol, m_size, tint, devicePixelRatioF());
-    const QRect target(QPoint((width() - m_size) / 2, (height() - m_size) / 2), QSize(m_size, m_size));
-    p.drawPixmap(target, symbol);
+    if (m_symbol.isEmpty())
+        return;
+    const int size = iconSize().height();
+    QIcon icon;
+    // Both pixel densities, so the symbol stays sharp on either kind of screen.
+    for (const qreal ratio : {1.0, 2.0}) {
+        const auto tint = [&](QPalette::ColorGroup group) {
+            return Symbols::pixmap(m_symbol, size, palette().color(group, QPalette::ButtonText), ratio);
+        };
+        icon.addPixmap(tint(QPalette::Active), QIcon::Normal);
+        icon.addPixmap(tint(QPalette::Disabled), QIcon::Disabled);
+    }
+    setIcon(icon);
 }

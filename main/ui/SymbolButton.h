@@ -2,32 +2,35 @@
 
 #include "ui/Look.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
+#include <optional>
 
-// A button labelled with a symbol: borderless, as the design's plain buttons, or on a push
-// button's bevel. The symbol takes the tone's colour on the button's surface and fades while
-// the button is disabled. Clicking it does not take the keyboard focus from a text field.
-class SymbolButton : public QAbstractButton
+// A push button that shows one of the design's symbols, drawn in the button's text colour (and
+// greyed while disabled), with or without a text beside it; an empty symbol gives a button with
+// text only. Flat for the borderless style.
+class SymbolButton : public QPushButton
 {
     Q_OBJECT
 public:
-    explicit SymbolButton(const QString& symbol, Look::Tone tone = Look::Tone::Accent, int size = 14,
-                          QWidget* parent = nullptr);
+    explicit SymbolButton(const QString& symbol, const QString& text = {}, QWidget* parent = nullptr);
 
-    void setSymbol(const QString& symbol);
     const QString& symbol() const { return m_symbol; }
+    void setSymbol(const QString& symbol);
+    // The design's small control size: a smaller font, symbol and padding.
+    void setSmall();
+    // Text and symbol in `tone` instead of the button text colour, following light and dark.
     void setTone(Look::Tone tone);
-    Look::Tone tone() const { return m_tone; }
-    void setBordered(bool bordered);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void applyLook();
+
     QString m_symbol;
-    Look::Tone m_tone;
-    int m_size;
-    bool m_bordered = false;
+    std::optional<Look::Tone> m_tone;
+    bool m_small = false;
 };

@@ -10,9 +10,14 @@ ViewRefresh::ViewRefresh(QWidget* view, std::function<void()> refresh)
     view->installEventFilter(this);
 }
 
+bool ViewRefresh::waits() const
+{
+    return !m_runsWhileHidden && !m_view->isVisible();
+}
+
 void ViewRefresh::schedule()
 {
-    if (!m_view->isVisible()) {
+    if (waits()) {
         m_stale = true;
         return;
     }
@@ -25,7 +30,7 @@ void ViewRefresh::schedule()
 void ViewRefresh::run()
 {
     m_pending = false;
-    if (!m_view->isVisible()) {
+    if (waits()) {
         m_stale = true;
         return;
     }

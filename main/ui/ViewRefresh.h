@@ -20,6 +20,9 @@ public:
         connect(sender, signal, this, &ViewRefresh::schedule);
     }
 
+    // For a view that shows or hides itself by what it shows: it refreshes while hidden, too.
+    void setRunsWhileHidden(bool runs) { m_runsWhileHidden = runs; }
+
 public slots:
     void schedule();
 
@@ -27,10 +30,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool waits() const;
     void run();
 
     QWidget* m_view;
     std::function<void()> m_refresh;
     bool m_pending = false;
     bool m_stale = false;
+    bool m_runsWhileHidden = false;
 };

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString readFile(const QString& path)
@@ -25,8 +27,15 @@ private:
     QString m_build;
     QString m_script;
 
-    // The report the program prints to standard output, with the password stored or not.
-    QStringList report(const QString& password)
+    struct Run
+    {
+        int status = -1;
+        QStringList lines; // the report on standard output
+    };
+
+    // Runs the self-test with the password stored or not, with Qt's offscreen platform or with no
+    // display at all (as over ssh).
+    Run selfTest(const QString& password, bool display)
     {
         QTemporaryDir sandbox;
         if (!sandbox.isValid())
@@ -49,6 +58,10 @@ private:
         env.insert("XDG_CACHE_HOME", sandbox.filePath("cache"));
         env.insert("XDG_RUNTIME_DIR", sandbox.filePath("runtime"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!display) {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(name);
+        }
         env.insert("FAKEROUTER", m_build + "/tests/fakerouter-server");
         env.insert("ZORVANE", m_build + "/main/zorvane");
         env.insert("ROUTER_PASSWORD", password);
@@ -66,7 +79,8 @@ private:
                                  << QString::fromLocal8Bit(run.readAllStandardError())
                                  << readFile(sandbox.filePath("session.log"))
                                  << readFile(sandbox.filePath("fakerouter.log"));
-        return QString::fromUtf8(run.readAllStandardOutput()).split(u'\n');
+        return {run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1,
+                QString::fromUtf8(run.readAllStandardOutput()).split(u'\n')};
     }
 
     static QStringList lines(const char* text) { return QString::fromUtf8(text).split(u'\n'); }
@@ -86,10 +100,25 @@ private slots:
             QSKIP("this system allows no private network namespace (unshare -rn)");
     }
 
+    void report_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("display");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("with password") << u"secret"_s << true << lines(expectedWithPassword);
+        QTest::newRow("without password") << QString() << true << lines(expectedWithoutPassword);
+        QTest::newRow("without display") << QString() << false << lines(expectedWithoutPassword);
+    }
     // Compared line by line, so a mismatch names the first differing check.
-    void withPassword() { QCOMPARE(report("secret"), lines(expectedWithPassword)); }
-
-    void withoutPassword() { QCOMPARE(report(QString()), lines(expectedWithoutPassword)); }
+    void report()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, display);
+        QFETCH(QStringList, expected);
+        const Run run = selfTest(password, display);
+        QCOMPARE(run.lines, expected);
+        QCOMPARE(run.status, 0);
+    }
 
 private:
     // The standalone fake router's sample home, seen with the right password.

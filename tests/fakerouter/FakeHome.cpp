@@ -136,6 +136,21 @@ void FakeHome::fillWithSamples()
                                 "16.12.26 09:00:00 Internetverbindung wurde erfolgreich hergestellt.\n"));
 }
 
+QList<FakeHome::Host> FakeHome::manyHosts(int count, int round)
+{
+    QList<Host> hosts;
+    for (int i = 0; i < count; ++i) {
+        hosts.append({QStringLiteral("02:00:00:%1:%2:%3")
+                          .arg(i >> 16 & 0xff, 2, 16, QLatin1Char('0'))
+                          .arg(i >> 8 & 0xff, 2, 16, QLatin1Char('0'))
+                          .arg(i & 0xff, 2, 16, QLatin1Char('0')),
+                      QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 2),
+                      QStringLiteral("Gerät-%1").arg((i * 7919) % count), (i + round) % 3 != 0,
+                      QStringLiteral("802.11"), i % 10 == 0});
+    }
+    return hosts;
+}
+
 QByteArray FakeHome::hostListDocument(const QList<Host>& hosts)
 {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<List>\n");

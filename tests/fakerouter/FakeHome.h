@@ -60,6 +60,9 @@ public:
     // The download of the host list answers with this HTTP status (200: the document).
     void setHostListStatus(int status);
     static QByteArray hostListDocument(const QList<Host>& hosts);
+    // A large home network for benchmarks: `count` hosts, every third away, every tenth a guest;
+    // `round` moves which hosts are away.
+    static QList<Host> manyHosts(int count, int round = 0);
 
     void setWLANs(const QList<WLAN>& wlans);
     QList<WLAN> wlans() const;

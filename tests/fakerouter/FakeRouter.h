@@ -15,9 +15,9 @@
 // Handlers run on the router's thread, one request at a time: guard any state they share with the
 // test. SOAP routes on a control URL need Digest authentication unless the URL starts with
 // "/igdupnp/" (as on the router); `setAuthRequired` changes that for any path. `setFault` makes a
-// path misbehave (delay, silence, reset, truncated body). Every request is recorded, including the
-// unauthenticated first attempt of a Digest exchange. Own sockets (for example the call monitor's
-// stream) can be moved to `thread()`; `setCallMonitorPort` makes `ports()` report their port.
+// path misbehave (delay, silence, reset, truncated body, a slow trickle). Every request is recorded,
+// including the unauthenticated first attempt of a Digest exchange. Own sockets (for example the call
+// monitor's stream) can be moved to `thread()`; `setCallMonitorPort` makes `ports()` report their port.
 
 #include "router/RouterPorts.h"
 
@@ -44,6 +44,7 @@ public:
         Reset,    // drop the connection with a TCP reset instead of answering
         Truncate, // announce the whole body, send half of it, close
         Unsized,  // no Content-Length: the body ends when the connection closes
+        Trickle,  // send the whole answer one byte per delayMs, then close
     };
     using Arguments = QMap<QString, QString>;
 

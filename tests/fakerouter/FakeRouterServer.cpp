@@ -50,6 +50,21 @@ bool parseHead(const QByteArray& head, FakeRouter::Request& request)
     return true;
 }
 
+// Writes one byte per interval, then closes; the timer dies with the socket.
+void trickle(QTcpSocket* socket, const QByteArray& bytes, int intervalMs)
+{
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, bytes, sent = qsizetype(0)]() mutable {
+        if (sent == bytes.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(bytes.mid(sent++, 1));
+    });
+    timer->start(intervalMs);
+}
+
 // Closes with a TCP reset (no lingering) instead of an orderly shutdown.
 void reset(QTcpSocket* socket)
 {
@@ -135,7 +150,7 @@ void FakeRouterServer::serve(QTcpSocket* socket)
     const FakeRouter::Routes::Decision decision = m_routes->answer(request);
     if (decision.fault == FakeRouter::Fault::Silence)
         return;
-    if (decision.delayMs > 0)
+    if (decision.delayMs > 0 && decision.fault != FakeRouter::Fault::Trickle)
         QTimer::singleShot(decision.delayMs, socket, [=, this] { respond(socket, decision, keepAlive); });
     else
         respond(socket, decision, keepAlive);
@@ -162,6 +177,10 @@ void FakeRouterServer::respond(QTcpSocket* socket, const FakeRouter::Routes::Dec
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+    if (decision.fault == FakeRouter::Fault::Trickle) {
+        trickle(socket, head + response.body, decision.delayMs);
+        return;
+    }
     if (decision.fault == FakeRouter::Fault::Truncate) {
         socket->write(head + response.body.left(response.body.size() / 2));
         socket->disconnectFromHost();

@@ -2,8 +2,8 @@
 
 #include "fakerouter/FakeHome.h"
 #include "fakerouter/FakeRouter.h"
-#include "model/Confirm.h"
 #include "model/FritzModel.h"
+#include "model/QueuedConfirmer.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -17,9 +17,12 @@ struct HomeFixture
     FakeRouter router;
     FakeHome home{router};
     FritzModel model;
+    // Refuses every question the test has not queued an answer for.
+    std::shared_ptr<QueuedConfirmer> confirmer = std::make_shared<QueuedConfirmer>();
 
     HomeFixture()
     {
+        model.setConfirmer(confirmer);
         router.setFault(QStringLiteral("/tr64desc.xml"), FakeRouter::Fault::Silence);
         if (!router.start())
             qFatal("fake router cannot listen");
@@ -44,9 +47,9 @@ struct HomeFixture
     }
 
     // Checks that exactly this one question was asked.
-    static void verifyAsked(const QString& title, const QString& text, const QString& button)
+    void verifyAsked(const QString& title, const QString& text, const QString& button) const
     {
-        const auto questions = Confirm::questionsForTesting();
+        const auto& questions = confirmer->questions();
         QCOMPARE(questions.size(), 1);
         QCOMPARE(questions[0].title, title);
         QCOMPARE(questions[0].text, text);

@@ -1,5 +1,5 @@
-#include "model/Confirm.h"
 #include "model/FritzModel.h"
+#include "model/QueuedConfirmer.h"
 #include "support/SettingsSandbox.h"
 
 #include <QCoro/QCoroTimer>
@@ -77,8 +77,10 @@ private slots:
     void withoutClientActionsFail()
     {
         QFETCH(QString, label);
-        Confirm::setAnswerForTesting(true);
         FritzModel model;
+        auto confirmer = std::make_shared<QueuedConfirmer>();
+        confirmer->enqueue(true);
+        model.setConfirmer(confirmer);
         const NetHost host{u"AA:00"_s, {}, u"pc"_s, false, {}, false};
         const WLANInfo wlan{1, u"Home"_s, true, u"2,4 GHz"_s, false};
         const SmartDevice device{u"1"_s, u"Bad"_s, {}, true, {}, {}, {}, {}, {}, {}};
@@ -94,7 +96,6 @@ private slots:
             {u"Auflegen"_s, [&] { model.hangup(); }},
         };
         start[label]();
-        Confirm::setAnswerForTesting(std::nullopt);
         QTRY_VERIFY(!model.busy());
         QCOMPARE(model.lastMessage(), label + u": "_s + TR064Error::noCredentials().message());
     }

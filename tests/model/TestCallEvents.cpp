@@ -3,6 +3,7 @@
 #include "model/CallPopupController.h"
 #include "model/DoNotDisturb.h"
 #include "model/MacContacts.h"
+#include "support/BusyThreadPool.h"
 #include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
 #include "support/TelephonyRig.h"
@@ -46,11 +47,13 @@ private slots:
         QVERIFY(m_notices.isRunning());
         CallDelays::overrideForTesting(delays);
         QVERIFY(m_contacts.isValid());
-        MacContacts::setFolderForTesting(m_contacts.path());
         QFile card(m_contacts.filePath(u"erika.vcf"_s));
         QVERIFY(card.open(QIODevice::WriteOnly));
-        card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Erika\r\nTEL:" + erika.toUtf8() + "\r\nEND:VCARD\r\n");
+        card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Erika\r\nTEL:" + erika.toUtf8() +
+                   "\r\nPHOTO;ENCODING=b;TYPE=JPEG:AQID\r\nEND:VCARD\r\n");
         card.close();
+        MacContacts::setFolderForTesting(m_contacts.path());
+        MacContacts::whenRead().waitForFinished();
         QVERIFY(m_monitor.listen());
         m_rig.router.setCallMonitorPort(m_monitor.port());
         QVERIFY(m_rig.start());
@@ -193,6 +196,25 @@ private slots:
         model().handleMonitorLine(u"d;DISCONNECT;1;0;"_s);
     }
 
+    void ringDuringFirstAddressBookRead()
+    {
+        BusyThreadPool pool; // the address book's first read cannot start yet
+        MacContacts::setFolderForTesting(m_contacts.path());
+        model().handleMonitorLine(u"d;RING;7;"_s + erika + u";555;SIP0;"_s);
+        // The notice does not wait for the address book: it names the number.
+        QVERIFY(m_notices.waitForCount(1));
+        QCOMPARE(m_notices.notices()[0].summary, u"📞 Anruf von "_s + erika);
+        QCOMPARE(callOf(model(), u"7"_s).name, std::nullopt);
+
+        pool.release();
+        QVERIFY(m_notices.waitForCount(2));
+        QCOMPARE(m_notices.notices()[1].summary, u"📞 Anruf von Erika"_s);
+        QCOMPARE(m_notices.notices()[1].replacesId, m_notices.notices()[0].id);
+        QCOMPARE(callOf(model(), u"7"_s).name, std::optional(u"Erika"_s));
+        QTRY_COMPARE(callOf(model(), u"7"_s).image, std::optional(QByteArray::fromHex("010203")));
+        model().handleMonitorLine(u"d;DISCONNECT;7;0;"_s);
+    }
+
     void ringConnectDisconnect()
     {
         QSignalSpy shown(&model().popup(), &CallPopupController::showRequested);
@@ -207,6 +229,8 @@ private slots:
         QCOMPARE(m_notices.notices()[0].summary, u"📞 Anruf von Erika"_s);
         QCOMPARE(m_notices.notices()[0].body, erika + u" · Mobilfunk\nan 555"_s);
         QVERIFY(m_notices.notices()[0].actions.isEmpty());
+        // The card's photo is read in the background and joins the live call.
+        QTRY_COMPARE(callOf(model(), u"2"_s).image, std::optional(QByteArray::fromHex("010203")));
 
         model().handleMonitorLine(u"d;CONNECT;2;1;"_s + erika + u";"_s);
         QCOMPARE(callOf(model(), u"2"_s).phase, LiveCall::Phase::connected());

@@ -1,5 +1,6 @@
 #include "model/MacContacts.h"
 #include "model/VCard.h"
+#include "support/BusyThreadPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,7 @@ class TestMacContacts : public QObject
     {
         m_folder = folder;
         MacContacts::setFolderForTesting(folder);
+        MacContacts::whenRead().waitForFinished();
     }
 
     void write(const QString& name, const QByteArray& content)
@@ -46,7 +48,7 @@ class TestMacContacts : public QObject
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(++tick),
                                  QFileDevice::FileModificationTime));
         // Lookups look at the files only every few seconds; this one must see the change.
-        MacContacts::setFolderForTesting(m_folder);
+        pointAt(m_folder);
     }
 
     static std::optional<QString> nameFor(const QString& number)
@@ -162,7 +164,7 @@ private slots:
                                card("FN:Anna\r\nTEL:030 1\r\n" + lines));
         const auto contact = MacContacts::lookup(u"030 1"_qs);
         QVERIFY(contact);
-        QCOMPARE(contact->image, image);
+        QCOMPARE(MacContacts::photo(u"030 1"_qs), image);
     }
 
     void firstCardInPathOrderWins()
@@ -181,23 +183,21 @@ private slots:
         QCOMPARE(nameFor(u"030 1"_qs), std::nullopt);
     }
 
-    void brokenFilesAreSkipped_data()
+    // A card the reader cannot read costs only itself: the file's other cards are found.
+    void brokenCardsAreSkipped_data()
     {
-        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("broken");
         QTest::newRow("never ends") << QByteArray("BEGIN:VCARD\nFN:X\nTEL:030 1\n");
         QTest::newRow("end without begin") << QByteArray("FN:X\nTEL:030 1\nEND:VCARD\n");
-        QTest::newRow("nested") << QByteArray(
-            "BEGIN:VCARD\nBEGIN:VCARD\nFN:X\nTEL:030 1\nEND:VCARD\nEND:VCARD\n");
         QTest::newRow("no property") << QByteArray("BEGIN:VCARD\nFN:X\nTEL:030 1\njunk\nEND:VCARD\n");
-        QTest::newRow("binary") << QByteArray("\x00\xff\x01\x02", 4);
+        QTest::newRow("binary") << QByteArray("\x00\xff\x01\x02TEL:030 1\n", 14);
     }
-    void brokenFilesAreSkipped()
+    void brokenCardsAreSkipped()
     {
-        QFETCH(QByteArray, content);
-        write(u"a.vcf"_qs, content);
-        write(u"b.vcf"_qs, card("FN:Bert\r\nTEL:030 1\r\n"));
-        QCOMPARE(nameFor(u"030 1"_qs), u"Bert"_qs);
-        QVERIFY(!VCard::parse(content, VCard::Photos::Skip));
+        QFETCH(QByteArray, broken);
+        write(u"a.vcf"_qs, broken + card("FN:Bert\r\nTEL:040 2\r\n"));
+        QCOMPARE(nameFor(u"040 2"_qs), u"Bert"_qs);
+        QCOMPARE(nameFor(u"030 1"_qs), std::nullopt);
     }
 
     void readsWhatAddressBooksWrite()
@@ -205,7 +205,7 @@ private slots:
         // LF endings, lower-case keywords, blank lines, Latin-1 from an old export.
         write(u"a.vcf"_qs, "\nbegin:vcard\nversion:4.0\n\nfn:J\xfcrgen\ntel:+49 30 1\nend:vcard\n\n");
         QCOMPARE(nameFor(u"030 1"_qs), u"Jürgen"_qs);
-        QVERIFY(VCard::parse(QByteArray(), VCard::Photos::Skip)->isEmpty());
+        QVERIFY(VCard::parse(QByteArray(), VCard::Photos::Skip).isEmpty());
     }
 
     void followsChanges()
@@ -220,6 +220,23 @@ private slots:
         pointAt(m_book);
         QCOMPARE(nameFor(u"030 1"_qs), std::nullopt);
         QCOMPARE(nameFor(u"040 2"_qs), u"Bert"_qs);
+    }
+
+    void lookupsNeverWaitForTheFiles()
+    {
+        write(u"a.vcf"_qs, card("FN:Anna\r\nTEL:030 1\r\nPHOTO;ENCODING=b:QUJD\r\n"));
+        {
+            BusyThreadPool pool; // the read is queued behind it
+            MacContacts::setFolderForTesting(m_book);
+            QVERIFY(!MacContacts::whenRead().isFinished());
+            QCOMPARE(nameFor(u"030 1"_qs), std::nullopt);
+            QCOMPARE(MacContacts::photo(u"030 1"_qs), std::nullopt);
+        }
+        MacContacts::whenRead().waitForFinished();
+        QCOMPARE(nameFor(u"030 1"_qs), u"Anna"_qs);
+        QVERIFY(MacContacts::lookup(u"030 1"_qs)->hasPhoto);
+        QCOMPARE(MacContacts::photo(u"030 1"_qs), std::optional(QByteArray("ABC")));
+        QVERIFY(MacContacts::whenRead().isFinished());
     }
 
     void requestAccessAsksNothing()

@@ -1,5 +1,4 @@
 #include "HomeFixture.h"
-#include "model/Confirm.h"
 #include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
 
@@ -35,9 +34,7 @@ private slots:
     {
         SettingsSandbox::clear();
         m_recorder.clear();
-        Confirm::setAnswerForTesting(true);
     }
-    void cleanup() { Confirm::setAnswerForTesting(std::nullopt); }
 
     void updateIsAnnouncedOnce()
     {
@@ -144,12 +141,12 @@ private slots:
             f.home.fail(FakeHome::pppURL, u"ForceTermination"_s, u"401"_s);
         if (ipFails)
             f.home.fail(FakeHome::ipURL, u"ForceTermination"_s, u"402"_s);
+        f.confirmer->enqueue(true);
         f.model.reconnect();
-        HomeFixture::verifyAsked(
-            u"Internetverbindung neu aufbauen?"_s,
-            u"Die Verbindung wird kurz getrennt (laufende Telefonate über das Internet und "
-            u"Downloads brechen ab). Danach gibt es meist eine neue IP-Adresse."_s,
-            u"Neu verbinden"_s);
+        f.verifyAsked(u"Internetverbindung neu aufbauen?"_s,
+                      u"Die Verbindung wird kurz getrennt (laufende Telefonate über das Internet und "
+                      u"Downloads brechen ab). Danach gibt es meist eine neue IP-Adresse."_s,
+                      u"Neu verbinden"_s);
         QCOMPARE(f.model.busy(), u"Neu verbinden"_s);
         QVERIFY(f.actionEnds());
         QCOMPARE(f.model.lastMessage(), message);
@@ -168,10 +165,11 @@ private slots:
         f.model.setModelName(u"FRITZ!Box 6690 Cable"_s);
         if (refused)
             f.home.fail(FakeHome::deviceConfigURL, u"Reboot"_s, u"501"_s);
+        f.confirmer->enqueue(true);
         f.model.reboot();
-        HomeFixture::verifyAsked(u"FRITZ!Box 6690 Cable neu starten?"_s,
-                                 u"Internet, WLAN und Telefonie sind für einige Minuten nicht verfügbar."_s,
-                                 u"Neu starten"_s);
+        f.verifyAsked(u"FRITZ!Box 6690 Cable neu starten?"_s,
+                      u"Internet, WLAN und Telefonie sind für einige Minuten nicht verfügbar."_s,
+                      u"Neu starten"_s);
         QVERIFY(f.actionEnds());
         QCOMPARE(f.model.lastMessage(), message);
         QCOMPARE(f.home.calls(FakeHome::deviceConfigURL, u"Reboot"_s).size(), 1);
@@ -180,9 +178,11 @@ private slots:
     void cancelledQuestionsDoNothing()
     {
         HomeFixture f;
-        Confirm::setAnswerForTesting(false);
+        f.confirmer->enqueue(false);
+        f.confirmer->enqueue(false);
         f.model.reconnect();
         f.model.reboot();
+        QCOMPARE(f.confirmer->questions().size(), 2);
         QVERIFY(!f.model.busy());
         QTest::qWait(100);
         QVERIFY(f.home.calls(FakeHome::pppURL, u"ForceTermination"_s).isEmpty());

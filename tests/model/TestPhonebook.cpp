@@ -29,12 +29,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_contacts.isValid());
-        MacContacts::setFolderForTesting(m_contacts.path());
         QFile card(m_contacts.filePath(u"erika.vcf"_s));
         QVERIFY(card.open(QIODevice::WriteOnly));
         card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Erika Adressbuch\r\nTEL;TYPE=CELL:+49 170 5550001\r\n"
                    "PHOTO;ENCODING=b;TYPE=JPEG:AQID\r\nEND:VCARD\r\n");
         card.close();
+        MacContacts::setFolderForTesting(m_contacts.path());
+        MacContacts::whenRead().waitForFinished();
         QVERIFY(m_rig.start());
     }
 
@@ -129,15 +130,21 @@ private slots:
         call.name = u"Vorher"_s;
         model().enrich(call);
         QCOMPARE(call.name, std::optional(u"Router"_s)); // the router's book comes first
-        QCOMPARE(call.image, std::optional(QByteArray::fromHex("010203")));
         QCOMPARE(call.location, std::optional(u"Mobilfunk"_s));
+
+        telephony().setBooks({});
+        QCoro::waitFor(model().loadPhonebook());
+        LiveCall fromAddressBook;
+        fromAddressBook.number = u"0170 5550001"_s;
+        model().enrich(fromAddressBook);
+        QCOMPARE(fromAddressBook.name, std::optional(u"Erika Adressbuch"_s));
+        QCOMPARE(fromAddressBook.image, std::nullopt); // the photo is no part of the lookup
 
         LiveCall stranger;
         stranger.number = u"089 4711"_s;
         stranger.name = u"Vorher"_s;
         model().enrich(stranger);
         QCOMPARE(stranger.name, noText);
-        QCOMPARE(stranger.image, std::optional<QByteArray>());
         QCOMPARE(stranger.location, std::optional(u"München"_s));
 
         model().setUseMacContacts(false);

@@ -1,11 +1,12 @@
-#include "model/Confirm.h"
+#include "model/QueuedConfirmer.h"
 #include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
 #include "support/TelephonyRig.h"
+#include "ui/ConfirmDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMediaPlayer>
+#include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
@@ -48,6 +49,7 @@ class TestTAM : public QObject
     SettingsSandbox m_settings;
     NotificationRecorder m_notices;
     TelephonyRig m_rig;
+    std::shared_ptr<QueuedConfirmer> m_confirmer;
     FritzModel& model() { return *m_rig.model; }
     FakeTelephony& telephony() { return *m_rig.telephony; }
 
@@ -63,13 +65,14 @@ private slots:
     {
         QVERIFY(m_notices.isRunning());
         QVERIFY(m_rig.start());
-        Confirm::setAnswerForTesting(true);
     }
 
     void init()
     {
         model().setNotifyTAM(true);
         model().setDndManual(false);
+        m_confirmer = std::make_shared<QueuedConfirmer>();
+        model().setConfirmer(m_confirmer);
         telephony().clearFailures();
         telephony().clearRecordings();
         m_notices.clear();
@@ -149,6 +152,8 @@ private slots:
         QCoro::waitFor(model().loadTAM());
         model().setNotifyTAM(true);
         model().setDndManual(false);
+        m_confirmer = std::make_shared<QueuedConfirmer>();
+        model().setConfirmer(m_confirmer);
         QCoro::waitFor(model().loadTAM());
         QTest::qWait(200);
         QVERIFY(m_notices.notices().isEmpty());
@@ -177,6 +182,20 @@ private slots:
         telephony().setMachines({});
         QCoro::waitFor(model().loadTAM());
         QCOMPARE(model().tamMessages().size(), 2); // kept
+    }
+
+    void audioStackLoadsOnFirstUse()
+    {
+        const auto loaded = [] {
+            QFile maps(u"/proc/self/maps"_s);
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+        };
+        QVERIFY(!loaded()); // nothing has played yet
+        telephony().setRecording(Page::Download, recording, FakeTelephony::wav(200));
+        TAMMessage message;
+        message.path = recording;
+        QVERIFY(QCoro::waitFor(model().tamAudio(message)));
+        QVERIFY(loaded());
     }
 
     void candidates_data()
@@ -215,10 +234,9 @@ private slots:
         m_rig.router.clearRequests();
         const auto audio = QCoro::waitFor(model().tamAudio(message));
         QVERIFY(audio);
-        std::unique_ptr<QMediaPlayer> player(audio->player);
         QCOMPARE(audio->variant, variant);
         QCOMPARE(audio->bytes, qint64(wav.size()));
-        QVERIFY(player->duration() > 0);
+        QVERIFY(audio->player->duration() > std::chrono::milliseconds(0));
         int downloads = 0;
         for (const FakeRouter::Request& request : m_rig.router.requests())
             downloads += request.query.contains(u"sid="_s) && request.method == "GET" &&
@@ -260,7 +278,6 @@ private slots:
         message.path = recording;
         const auto audio = QCoro::waitFor(model().tamAudio(message));
         QVERIFY(audio);
-        delete audio->player;
         QCOMPARE(audio->variant, 1);
     }
 
@@ -327,11 +344,10 @@ private slots:
         QFETCH(QString, who);
         telephony().setMachines({{u"0"_s, u"1"_s, {message(u"0"_s, name, number)}}});
         QCoro::waitFor(model().loadTAM());
-        Confirm::setAnswerForTesting(false);
+        m_confirmer->enqueue(false);
         const qsizetype before = telephony().actions().size();
         model().deleteTAM(model().tamMessages().first());
-        const QList<Confirm::Question> asked = Confirm::questionsForTesting();
-        Confirm::setAnswerForTesting(true);
+        const QList<QueuedConfirmer::Question>& asked = m_confirmer->questions();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].title, u"Nachricht löschen?"_s);
         QCOMPARE(asked[0].text,
@@ -351,7 +367,8 @@ private slots:
               {message(u"0"_s, u"Anna"_s, u"0301"_s), message(u"1"_s, u"Bert"_s, u"0302"_s)}}});
         QCoro::waitFor(model().loadTAM());
         TAMMessage row = model().tamMessages().first();
-        Confirm::setAnswerForTesting(std::nullopt);
+        // The dialog runs its own event loop, in which the row changes.
+        model().setConfirmer(std::make_shared<ConfirmDialog>());
         QTimer::singleShot(0, this, [this, &row] {
             row = model().tamMessages().last(); // the row changes under the open question
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -359,7 +376,6 @@ private slots:
             box->buttons().first()->click();
         });
         model().deleteTAM(row);
-        Confirm::setAnswerForTesting(true);
         QTRY_COMPARE(ids(model().tamMessages()), QStringList{u"0-1"_s});
         QCOMPARE(telephony().actions().last().arguments.value(u"NewMessageIndex"_s), u"0"_s);
     }
@@ -371,6 +387,8 @@ private slots:
               u"1"_s,
               {message(u"0"_s, u"Anna"_s, u"0301"_s), message(u"1"_s, u"Bert"_s, u"0302"_s)}}});
         QCoro::waitFor(model().loadTAM());
+        m_confirmer->enqueue(true);
+        m_confirmer->enqueue(true);
         model().deleteTAM(model().tamMessages().first());
         QTRY_COMPARE(ids(model().tamMessages()), QStringList{u"0-1"_s});
         QCOMPARE(telephony().actions().last().name, u"DeleteMessage"_s);

@@ -1,6 +1,6 @@
 #include "HomeFixture.h"
-#include "model/Confirm.h"
 #include "support/SettingsSandbox.h"
+#include "ui/ConfirmDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,9 +27,6 @@ class TestWLANs : public QObject
     SettingsSandbox m_sandbox;
 
 private slots:
-    void init() { Confirm::setAnswerForTesting(true); }
-    void cleanup() { Confirm::setAnswerForTesting(std::nullopt); }
-
     void listsAnsweringServices()
     {
         HomeFixture f;
@@ -85,19 +82,19 @@ private slots:
         f.home.setWLANs(services);
         f.model.setWlanCount(3);
         f.await(f.model.loadWLANs());
-        Confirm::setAnswerForTesting(answer);
+        f.confirmer->enqueue(answer);
 
         QElapsedTimer clock;
         clock.start();
         f.model.setWLAN(f.model.wlans()[service - 1], false);
         if (asked) {
-            HomeFixture::verifyAsked(
+            f.verifyAsked(
                 u"5 GHz-WLAN ausschalten?"_s,
                 u"Alle Geräte in „Home 5“ (5 GHz) verlieren die Verbindung – evtl. auch dieser Mac. Wieder "
                 u"einschalten geht dann nur per LAN, über ein anderes Band oder an der FRITZ!Box selbst."_s,
                 u"Ausschalten"_s);
         } else {
-            QVERIFY(Confirm::questionsForTesting().isEmpty());
+            QVERIFY(f.confirmer->questions().isEmpty());
         }
         if (!switched) {
             QVERIFY(!f.model.busy());
@@ -113,14 +110,14 @@ private slots:
         QVERIFY(!f.model.wlans()[service - 1].enabled);
     }
 
-    // The question runs its own event loop; a row that is refreshed meanwhile does not redirect
+    // The dialog runs its own event loop; a row that is refreshed meanwhile does not redirect
     // the switch to another WLAN.
     void switchesTheWLANThatWasAskedAbout()
     {
         HomeFixture f;
         f.home.setWLANs(threeServices);
         f.model.setWlanCount(3);
-        Confirm::setAnswerForTesting(std::nullopt);
+        f.model.setConfirmer(std::make_shared<ConfirmDialog>());
         WLANInfo row{2, u"Home 5"_s, true, u"5 GHz"_s, false};
         QTimer::singleShot(0, [&row] {
             row = WLANInfo{1, u"Home"_s, true, u"2,4 GHz"_s, false};
@@ -141,7 +138,7 @@ private slots:
         f.model.setWlanCount(3);
         f.model.setWLAN({3, u"Gäste"_s, false, u"Gastzugang"_s, true}, true);
         QVERIFY(f.actionEnds());
-        QVERIFY(Confirm::questionsForTesting().isEmpty());
+        QVERIFY(f.confirmer->questions().isEmpty());
         QCOMPARE(f.home.calls(FakeHome::wlanURL(3), u"SetEnable"_s).first().value(u"NewEnable"_s), u"1"_s);
         QVERIFY(f.model.wlans()[2].enabled);
     }

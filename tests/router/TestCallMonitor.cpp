@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 using State = CallMonitor::State;
+using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(QList<QByteArray>)
 
 namespace {
@@ -206,6 +207,16 @@ private slots:
         const qsizetype reported = m_owner->states.size();
         QTest::qWait(3 * retryMs);
         QCOMPARE(m_owner->states.size(), reported);
+    }
+
+    // The user reads the failure in German, not in the socket's English.
+    void unknownHostIsReportedInGerman()
+    {
+        m_monitor = std::make_unique<CallMonitor>("no such host");
+        m_owner = std::make_unique<Owner>(*m_monitor);
+        m_monitor->start();
+        QTRY_VERIFY(m_owner->states.size() >= 2);
+        QCOMPARE(m_owner->states[1], State::failed(u"FRITZ!Box-Adresse nicht gefunden"_s));
     }
 
     void stopDuringPauseEndsAttempts()

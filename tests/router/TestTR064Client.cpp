@@ -413,14 +413,21 @@ void TestTR064Client::urlThatDoesNotFormSendsNothing()
 
 void TestTR064Client::transportFailures_data()
 {
+    const QString timeout = QStringLiteral("Zeitüberschreitung: FRITZ!Box antwortet nicht");
+    const QString closed = QStringLiteral("FRITZ!Box hat die Verbindung getrennt");
     QTest::addColumn<FakeRouter::Fault>("fault");
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("delay within the limit") << FakeRouter::Fault::None << 200 << "ok";
-    QTest::newRow("silence") << FakeRouter::Fault::Silence << 0 << "network(TimeoutError";
-    QTest::newRow("reset") << FakeRouter::Fault::Reset << 0 << "network(RemoteHostClosedError";
-    QTest::newRow("truncated body") << FakeRouter::Fault::Truncate << 0 << "network(RemoteHostClosedError";
-    QTest::newRow("body ended by closing") << FakeRouter::Fault::Unsized << 0 << "ok";
+    QTest::addColumn<QString>("message");
+    QTest::newRow("delay within the limit") << FakeRouter::Fault::None << 200 << "ok" << QString();
+    QTest::newRow("silence") << FakeRouter::Fault::Silence << 0 << "network(TimeoutError" << timeout;
+    QTest::newRow("reset") << FakeRouter::Fault::Reset << 0 << "network(RemoteHostClosedError" << closed;
+    QTest::newRow("truncated body") << FakeRouter::Fault::Truncate << 0 << "network(RemoteHostClosedError"
+                                    << closed;
+    QTest::newRow("body ended by closing") << FakeRouter::Fault::Unsized << 0 << "ok" << QString();
+    // Every gap is short, yet the whole answer would take minutes.
+    QTest::newRow("trickle past the deadline")
+        << FakeRouter::Fault::Trickle << 50 << "network(TimeoutError" << timeout;
 }
 
 void TestTR064Client::transportFailures()
@@ -428,16 +435,18 @@ void TestTR064Client::transportFailures()
     QFETCH(FakeRouter::Fault, fault);
     QFETCH(int, delayMs);
     QFETCH(QString, expected);
+    QFETCH(QString, message);
     const QString path = QStringLiteral("/fault/") + QString::number(QTest::currentDataTag()[0]);
     m_router.setDocument(path, QByteArray(4000, 'x'));
     m_router.setFault(path, fault, delayMs);
+    TR064Client::setDeadlineForTesting(std::chrono::milliseconds(2000));
     TR064Client client(QStringLiteral("127.0.0.1"), {}, {});
     QNetworkRequest request(QUrl(client.baseURL() + path));
     request.setTransferTimeout(1000);
     const auto result = await(client.load(request));
+    TR064Client::setDeadlineForTesting(std::chrono::seconds(60));
     QVERIFY2(outcome(result).startsWith(expected), qPrintable(outcome(result)));
-    if (!result)
-        QVERIFY(!result.error().message().isEmpty());
+    QCOMPARE(result ? QString() : result.error().message(), message);
 }
 
 void TestTR064Client::silentRouterTimesOut()
@@ -465,7 +474,7 @@ void TestTR064Client::connectionRefused()
     const auto result =
         await(client.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo")));
     QCOMPARE(outcome(result), QStringLiteral("network(ConnectionRefusedError: Connection refused)"));
-    QCOMPARE(result.error().message(), QStringLiteral("Connection refused"));
+    QCOMPARE(result.error().message(), QStringLiteral("FRITZ!Box lehnt die Verbindung ab"));
 }
 
 void TestTR064Client::oversizedBodyFails()

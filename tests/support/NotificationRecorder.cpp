@@ -58,8 +58,13 @@ private:
     NotificationRecorder& m_recorder;
 };
 
-NotificationRecorder::NotificationRecorder()
+NotificationRecorder::NotificationRecorder(Bus bus)
 {
+    if (bus == Bus::Session) {
+        m_server = QDBusConnection::sessionBus().name();
+        startService();
+        return;
+    }
     QFile config(m_dir.filePath(u"bus.conf"_s));
     if (!m_dir.isValid() || !config.open(QIODevice::WriteOnly))
         return;
@@ -78,16 +83,15 @@ NotificationRecorder::NotificationRecorder()
     QDBusConnection client = QDBusConnection::connectToBus(address, clientConnection);
     if (!server.isConnected() || !client.isConnected())
         return;
-    m_service = new NotificationService(*this);
-    m_service->setParent(this);
-    server.registerObject(objectPath, m_service, QDBusConnection::ExportScriptableSlots);
+    m_server = serverConnection;
     Notifier::useConnection(clientConnection);
-    serve();
-    m_running = server.interface()->isServiceRegistered(serviceName);
+    startService();
 }
 
 NotificationRecorder::~NotificationRecorder()
 {
+    if (m_server != serverConnection)
+        return;
     Notifier::useConnection({});
     QDBusConnection::disconnectFromBus(clientConnection);
     QDBusConnection::disconnectFromBus(serverConnection);
@@ -97,20 +101,33 @@ NotificationRecorder::~NotificationRecorder()
     }
 }
 
+void NotificationRecorder::startService()
+{
+    QDBusConnection server(m_server);
+    if (!server.isConnected())
+        return;
+    m_service = new NotificationService(*this);
+    m_service->setParent(this);
+    server.registerObject(objectPath, m_service, QDBusConnection::ExportScriptableSlots);
+    serve();
+    m_running = server.interface()->isServiceRegistered(serviceName);
+}
+
 void NotificationRecorder::serve()
 {
-    QDBusConnection(serverConnection).registerService(serviceName);
+    QDBusConnection(m_server).registerService(serviceName);
 }
 
 void NotificationRecorder::stopServing()
 {
-    QDBusConnection(serverConnection).unregisterService(serviceName);
+    QDBusConnection(m_server).unregisterService(serviceName);
 }
 
 uint NotificationRecorder::record(Notice notice)
 {
     notice.id = notice.replacesId != 0 ? notice.replacesId : ++m_lastId;
     m_notices.append(notice);
+    emit received(notice);
     return notice.id;
 }
 
@@ -123,14 +140,14 @@ void NotificationRecorder::invokeAction(uint id, const QString& action)
 {
     QDBusMessage signal = QDBusMessage::createSignal(objectPath, serviceName, u"ActionInvoked"_s);
     signal << id << action;
-    QDBusConnection(serverConnection).send(signal);
+    QDBusConnection(m_server).send(signal);
 }
 
 void NotificationRecorder::close(uint id, uint reason)
 {
     QDBusMessage signal = QDBusMessage::createSignal(objectPath, serviceName, u"NotificationClosed"_s);
     signal << id << reason;
-    QDBusConnection(serverConnection).send(signal);
+    QDBusConnection(m_server).send(signal);
 }
 
 #include "NotificationRecorder.moc"

@@ -21,6 +21,8 @@ class NotificationService;
 //     const NotificationRecorder::Notice n = recorder.notices().first();
 //     recorder.invokeAction(n.id, u"callback"_s); // as if the user chose "Zurückrufen"
 //
+// With Bus::Session it serves on the session bus instead, for a benchmark that runs the program
+// inside a private session (dbus-run-session) and must keep its notices off the real desktop.
 // Ids: a Notify with replaces_id 0 gets a fresh id (1, 2, ...); otherwise the id it names.
 // The server runs on the test's thread: callers must post asynchronously (the Notifier does).
 // One recorder per process at a time.
@@ -41,7 +43,9 @@ public:
         uint id = 0; // the id returned to the caller
     };
 
-    NotificationRecorder();
+    enum class Bus { Private, Session };
+
+    explicit NotificationRecorder(Bus bus = Bus::Private);
     ~NotificationRecorder() override;
 
     // False when the private bus could not be started.
@@ -60,12 +64,18 @@ public:
     void stopServing();
     void serve();
 
+signals:
+    // Emitted as each Notify arrives, before it is answered.
+    void received(const NotificationRecorder::Notice& notice);
+
 private:
     friend class NotificationService;
+    void startService();
     uint record(Notice notice);
 
     QTemporaryDir m_dir;
     QProcess m_daemon;
+    QString m_server; // name of the connection the server object lives on
     bool m_running = false;
     QList<Notice> m_notices;
     uint m_lastId = 0;

@@ -1,27 +1,23 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
 
 class QWidget;
 
-// Counts the paint events of a view and of every widget inside it (list viewports included),
-// to show that an update which changes nothing visible repaints nothing.
+// Counts the paint events of a widget and of every widget inside it at the time of counting,
+// to show that something did not repaint.
 class PaintCounter : public QObject
 {
     Q_OBJECT
 public:
     explicit PaintCounter(QWidget* view);
 
-    // Lets pending paints happen, then starts counting from zero.
-    void settle();
-    int count() const { return int(m_painted.size()); }
-    // Object names (or class names) of the widgets painted since settle().
-    const QStringList& painted() const { return m_painted; }
+    int paints() const { return m_paints; }
+    void reset() { m_paints = 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QStringList m_painted;
+    int m_paints = 0;
 };

@@ -9,10 +9,57 @@
 #include "ui/ViewRefresh.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// Contrast of two colours by the WCAG formula; `front` may be translucent over `back`.
+double contrast(QColor front, const QColor& back)
+{
+    const double a = front.alphaF();
+    front = QColor::fromRgbF(float(front.redF() * a + back.redF() * (1 - a)),
+                             float(front.greenF() * a + back.greenF() * (1 - a)),
+                             float(front.blueF() * a + back.blueF() * (1 - a)));
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double l1 = luminance(front), l2 = luminance(back);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+// Every pixel that is mostly opaque has the tint's colour, and there is at least one.
+bool isSilhouette(const QImage& image, const QColor& tint)
+{
+    bool painted = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 128) {
+                painted = true;
+                if (pixel.rgb() != tint.rgb())
+                    return false;
+            }
+        }
+    return painted;
+}
+
+bool fillsEverything(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() < 250)
+                return false;
+    return true;
+}
+} // namespace
 
 class TestLook : public QObject
 {
@@ -22,28 +69,108 @@ class TestLook : public QObject
 private slots:
     void initTestCase() { Look::setUpApplication(); }
 
-    void everySymbolHasAnIcon()
+    void everySymbolHasAMonochromeDesign()
     {
         QStringList missing;
         for (const QString& name : Symbols::names())
-            if (Symbols::icon(name).isNull())
+            if (Symbols::breezeFile(Symbols::iconName(name), 16).isEmpty() || Symbols::icon(name).isNull())
                 missing << name + u'=' + Symbols::iconName(name);
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", "_s) + u" theme "_s + QIcon::themeName()));
-        for (const QString& name : Symbols::names()) {
-            const QImage image = Symbols::pixmap(name, 16, Qt::red, 1).toImage();
-            QVERIFY2(!image.isNull(), qPrintable(name));
-            // A silhouette in the tint: some pixels mostly opaque, none of another colour.
-            bool painted = false;
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x) {
-                    const QColor pixel = image.pixelColor(x, y);
-                    if (pixel.alpha() > 128) {
-                        painted = true;
-                        QCOMPARE(pixel.rgb(), QColor(Qt::red).rgb());
-                    }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", "_s)));
+        for (const QString& name : Symbols::names())
+            for (const int size : {16, 22})
+                for (const qreal ratio : {1.0, 2.0}) {
+                    const QPixmap symbol = Symbols::pixmap(name, size, Qt::red, ratio);
+                    QCOMPARE(symbol.deviceIndependentSize(), QSizeF(size, size));
+                    QVERIFY2(isSilhouette(symbol.toImage(), Qt::red), qPrintable(name));
                 }
-            QVERIFY2(painted, qPrintable(name));
+        QVERIFY(Symbols::pixmap(u"no.such.symbol"_s, 16, Qt::red, 1).isNull());
+    }
+
+    void designNearestInSize_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("small") << 10 << u"/16/"_s;
+        QTest::newRow("16") << 16 << u"/16/"_s;
+        QTest::newRow("between, nearer 16") << 18 << u"/16/"_s;
+        QTest::newRow("between, nearer 22") << 20 << u"/22/"_s;
+        // Larger Breeze designs are coloured artwork; the 22 design is scaled up instead.
+        QTest::newRow("large") << 48 << u"/22/"_s;
+    }
+    void designNearestInSize()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, folder);
+        QVERIFY(Symbols::breezeFile(u"edit-copy"_s, size).contains(folder));
+    }
+
+    // A desktop theme lends a symbol its one-colour icon of the very name only: Qt would answer
+    // a missing name with a shorter one of the desktop theme.
+    void desktopThemeLendsOnlyItsOwnSymbolicIcons()
+    {
+        QTemporaryDir themes;
+        QDir(themes.path()).mkpath(u"Plain/16"_s);
+        QFile index(themes.filePath(u"Plain/index.theme"_s));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Plain\nDirectories=16\n[16]\nSize=16\nType=Fixed\n");
+        index.close();
+        const QByteArray square = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+                                  R"(<rect width="16" height="16" fill="#00f"/></svg>)";
+        for (const char* icon : {"edit-copy-symbolic", "network-wireless", "network-wireless-symbolic"}) {
+            QFile file(themes.filePath(u"Plain/16/"_s + QString::fromLatin1(icon) + u".svg"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(square);
         }
+        const QStringList paths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        QIcon::setThemeSearchPaths(QStringList(themes.path()) + paths);
+        QIcon::setThemeName(u"Plain"_s);
+        const auto symbol = [](const char16_t* name) {
+            return Symbols::pixmap(QString::fromUtf16(name), 16, Qt::red, 1).toImage();
+        };
+        const bool copyLent = fillsEverything(symbol(u"doc.on.doc"));
+        const bool wifiLent = fillsEverything(symbol(u"wifi"));
+        // "sensor" is "network-wireless-hotspot": the theme has only a shorter name.
+        const bool sensorLent = fillsEverything(symbol(u"sensor"));
+        QIcon::setThemeName(theme);
+        QIcon::setThemeSearchPaths(paths);
+        QVERIFY(copyLent);
+        QVERIFY(wifiLent);
+        QVERIFY(!sensorLent);
+    }
+
+    // Named colours stay readable on our light and dark windows: text needs 4.5, symbols 3.
+    void tonesAreReadable_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::addColumn<Look::Tone>("tone");
+        QTest::addColumn<double>("least");
+        using T = Look::Tone;
+        for (const int appearance : {1, 2}) {
+            const char* side = appearance == 1 ? "light" : "dark";
+            for (const auto& [tone, name, least] : {std::tuple{T::Primary, "primary", 4.5},
+                                                    {T::Secondary, "secondary", 4.5},
+                                                    {T::Tertiary, "tertiary", 3.0},
+                                                    {T::Accent, "accent", 3.0},
+                                                    {T::Blue, "blue", 4.5},
+                                                    {T::Green, "green", 4.5},
+                                                    {T::Red, "red", 4.5},
+                                                    {T::Orange, "orange", 4.5},
+                                                    {T::Yellow, "yellow", 3.0},
+                                                    {T::Indigo, "indigo", 4.5},
+                                                    {T::Gray, "gray", 4.5}})
+                QTest::addRow("%s %s", name, side) << appearance << tone << least;
+        }
+    }
+    void tonesAreReadable()
+    {
+        QFETCH(int, appearance);
+        QFETCH(Look::Tone, tone);
+        QFETCH(double, least);
+        const QPalette palette = appearance == 1 ? Look::lightPalette() : Look::darkPalette();
+        const QColor window = palette.color(QPalette::Window);
+        QVERIFY2(contrast(Look::color(tone, palette), window) >= least,
+                 qPrintable(QString::number(contrast(Look::color(tone, palette), window))));
     }
 
     void opacityLabel_data()
@@ -57,12 +184,31 @@ private slots:
         QTest::newRow("tiny") << 0.005 << u"0 %"_s;
         QTest::newRow("zero") << 0.0 << u"0 %"_s;
         QTest::newRow("one") << 1.0 << u"deckend"_s;
+        QTest::newRow("not a number") << qQNaN() << u"–"_s;
+        QTest::newRow("beyond any integer") << -1e300 << u"–"_s;
     }
     void opacityLabel()
     {
         QFETCH(double, opacity);
         QFETCH(QString, label);
         QCOMPARE(Look::opacityLabel(opacity), label);
+    }
+
+    void boundedOpacity_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("bounded");
+        QTest::newRow("within") << 0.3 << 0.3;
+        QTest::newRow("above") << 1.7 << 1.0;
+        QTest::newRow("below") << -0.2 << 0.0;
+        QTest::newRow("not a number") << qQNaN() << Look::defaultOpacity;
+        QTest::newRow("infinite") << qInf() << Look::defaultOpacity;
+    }
+    void boundedOpacity()
+    {
+        QFETCH(double, stored);
+        QFETCH(double, bounded);
+        QCOMPARE(Look::boundedOpacity(stored), bounded);
     }
 
     void appearanceModes_data()
@@ -102,6 +248,22 @@ private slots:
         QVERIFY(onDark.lightnessF() > 0.5);
     }
 
+    void elidedTextKeepsItsWholeText()
+    {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        const QString whole = u"Ein sehr langer Name, der nicht in eine schmale Zeile passt"_s;
+        auto* text = new Text(whole);
+        text->setElideMode(Qt::ElideRight);
+        column->addWidget(text);
+        window.setFixedWidth(120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(text->text(), whole);
+        QVERIFY(text->width() <= 120);
+        QCOMPARE(text->minimumSizeHint().width(), 0);
+    }
+
     void refreshIsCoalescedAndWaitsWhileHidden()
     {
         QWidget view;
@@ -120,7 +282,18 @@ private slots:
         QCOMPARE(runs, 2);
     }
 
-    void sectionPicture()
+    void refreshCanRunWhileHidden()
+    {
+        QWidget view;
+        int runs = 0;
+        auto* refresh = new ViewRefresh(&view, [&runs] { ++runs; });
+        refresh->setRunsWhileHidden(true);
+        refresh->schedule();
+        refresh->schedule();
+        QTRY_COMPARE(runs, 1);
+    }
+
+    void pictures()
     {
         QWidget panel;
         panel.setFixedWidth(370);
@@ -131,15 +304,53 @@ private slots:
         auto* ip = new Row(u"Externe IP"_s);
         ip->setValue(u"203.0.113.42"_s);
         section->addWidget(ip);
-        auto* symbols = new QWidget;
-        auto* line = new QHBoxLayout(symbols);
-        for (const QString& name : Symbols::names())
-            line->addWidget(new SymbolView(name, Look::Tone::Accent, 16));
         column->addWidget(section);
-        column->addWidget(symbols);
         QCOMPARE(section->findChild<Text*>()->text(), u"INTERNET"_s);
+        using S = Look::TextStyle;
+        for (const auto& [style, name] : {std::pair{S::Title2, "Title 2"},
+                                          {S::Title3, "Title 3"},
+                                          {S::Headline, "Headline"},
+                                          {S::Body, "Body"},
+                                          {S::Callout, "Callout"},
+                                          {S::Caption, "Caption"},
+                                          {S::Caption2, "Caption 2"}})
+            column->addWidget(new Text(QString::fromLatin1(name) + u" 0123456789"_s, style));
+        using T = Look::Tone;
+        auto* tones = new QGridLayout;
+        int cell = 0;
+        for (const auto& [tone, name] : {std::pair{T::Primary, "Primär"},
+                                         {T::Secondary, "Sekundär"},
+                                         {T::Tertiary, "Tertiär"},
+                                         {T::Accent, "Akzent"},
+                                         {T::Blue, "Blau"},
+                                         {T::Green, "Grün"},
+                                         {T::Red, "Rot"},
+                                         {T::Orange, "Orange"},
+                                         {T::Yellow, "Gelb"},
+                                         {T::Indigo, "Indigo"},
+                                         {T::Gray, "Grau"}}) {
+            tones->addWidget(new Text(QString::fromUtf8(name), S::Callout, tone), cell / 4, cell % 4);
+            ++cell;
+        }
+        column->addLayout(tones);
         ViewShots::save(&panel, u"look-light"_s, 1);
         ViewShots::save(&panel, u"look-dark"_s, 2);
+
+        // Every symbol, by name, in three tones and both design sizes.
+        QWidget sheet;
+        auto* grid = new QGridLayout(&sheet);
+        grid->setHorizontalSpacing(8);
+        QStringList names = Symbols::names();
+        names.sort();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const int row = int(i % 26), block = int(i / 26) * 5;
+            grid->addWidget(new Text(names[i], S::Caption2, T::Secondary), row, block);
+            grid->addWidget(new SymbolView(names[i], T::Primary, 16), row, block + 1);
+            grid->addWidget(new SymbolView(names[i], T::Accent, 16), row, block + 2);
+            grid->addWidget(new SymbolView(names[i], T::Red, 22), row, block + 3);
+        }
+        ViewShots::save(&sheet, u"symbols-light"_s, 1);
+        ViewShots::save(&sheet, u"symbols-dark"_s, 2);
     }
 };
 

@@ -1,5 +1,4 @@
 #include "devmodes/SampleData.h"
-#include "model/Confirm.h"
 #include "model/FritzModel.h"
 #include "model/HomeFixture.h"
 #include "model/Settings.h"
@@ -10,7 +9,6 @@
 #include "ui/Look.h"
 #include "ui/RowList.h"
 #include "ui/Section2.h"
-#include "ui/Switch.h"
 #include "ui/SymbolButton.h"
 #include "ui/SymbolView.h"
 #include "ui/Tabs/HostFilter.h"
@@ -19,6 +17,7 @@
 #include "ui/Tabs/NetworkTab.h"
 #include "ui/Tabs/WLANRow.h"
 #include "ui/Text.h"
+#include "ui/ToggleSwitch.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -118,7 +117,6 @@ class TestNetworkTab : public QObject
 private slots:
     void initTestCase() { Look::setUpApplication(); }
     void init() { SettingsSandbox::clear(); }
-    void cleanup() { Confirm::setAnswerForTesting(std::nullopt); }
 
     void pictures()
     {
@@ -170,7 +168,7 @@ private slots:
         QCOMPARE(row->findChild<Text*>(u"band"_s)->text(), wlan.band);
         auto* qr = row->findChild<SymbolButton*>(u"qr"_s);
         QCOMPARE(qr->isEnabled(), wlan.enabled);
-        QCOMPARE(row->findChild<Switch*>(u"switch"_s)->isChecked(), wlan.enabled);
+        QCOMPARE(row->findChild<ToggleSwitch*>(u"switch"_s)->isOn(), wlan.enabled);
 
         // The QR button stores the WLAN's id, as an integer, before it opens the window.
         QTest::mouseClick(qr, Qt::LeftButton);
@@ -216,22 +214,22 @@ private slots:
         f.model.setWlanCount(3);
         HomeFixture::await(f.model.loadWLANs());
         Shown view(f.model);
-        auto* control = view.find<WLANRow>(u"wlan%1"_s.arg(row))->findChild<Switch*>(u"switch"_s);
-        QVERIFY(control->isChecked());
+        auto* control = view.find<WLANRow>(u"wlan%1"_s.arg(row))->findChild<ToggleSwitch*>(u"switch"_s);
+        QVERIFY(control->isOn());
 
-        Confirm::setAnswerForTesting(answer);
+        f.confirmer->enqueue(answer);
         QTest::mouseClick(control, Qt::LeftButton);
-        QCOMPARE(Confirm::questionsForTesting().size(), questions);
+        QCOMPARE(f.confirmer->questions().size(), questions);
         // Until the model has reloaded the list, the switch shows the list's value.
-        QVERIFY(control->isChecked());
+        QVERIFY(control->isOn());
         if (!switchedOff) {
             QTest::qWait(200);
             QVERIFY(f.home.calls(FakeHome::wlanURL(row + 1), u"SetEnable"_s).isEmpty());
-            QVERIFY(control->isChecked());
+            QVERIFY(control->isOn());
             return;
         }
         QVERIFY(f.actionEnds());
-        QTRY_VERIFY(!control->isChecked());
+        QTRY_VERIFY(!control->isOn());
         QVERIFY(!view.find<WLANRow>(u"wlan%1"_s.arg(row))->findChild<SymbolButton*>(u"qr"_s)->isEnabled());
     }
 
@@ -420,7 +418,8 @@ private slots:
         SampleData::fill(model);
         Shown view(model);
         PaintCounter paints(&view.tab);
-        paints.settle();
+        QTest::qWait(50);
+        paints.reset();
         emit model.hostsChanged();
         emit model.wlansChanged();
         // A change only in a device the filter hides.
@@ -428,7 +427,7 @@ private slots:
         hosts.last().ip = u"192.168.178.99"_s;
         model.setHosts(hosts);
         QTest::qWait(50);
-        QCOMPARE(paints.painted(), QStringList());
+        QCOMPARE(paints.paints(), 0);
     }
 };
 

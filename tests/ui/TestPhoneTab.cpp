@@ -1,6 +1,6 @@
 #include "devmodes/SampleData.h"
-#include "model/Confirm.h"
 #include "model/FritzModel.h"
+#include "model/QueuedConfirmer.h"
 #include "model/Settings.h"
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
@@ -9,12 +9,12 @@
 #include "ui/ElidedText.h"
 #include "ui/Look.h"
 #include "ui/RowList.h"
-#include "ui/Switch.h"
 #include "ui/SymbolButton.h"
 #include "ui/Tabs/CallRow.h"
 #include "ui/Tabs/PhoneTab.h"
 #include "ui/Tabs/TAMRow.h"
 #include "ui/Text.h"
+#include "ui/ToggleSwitch.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -66,7 +66,6 @@ class TestPhoneTab : public QObject
 
 private slots:
     void initTestCase() { Look::setUpApplication(); }
-    void cleanup() { Confirm::setAnswerForTesting(std::nullopt); }
 
     void pictures()
     {
@@ -160,7 +159,8 @@ private slots:
         auto* row = view.find<TAMRow>(u"message0"_s);
         auto* play = row->findChild<SymbolButton*>(u"play"_s);
         QCOMPARE(play->symbol(), symbol);
-        QCOMPARE(play->tone(), tone);
+        QCOMPARE(play->palette().color(QPalette::Active, QPalette::ButtonText),
+                 Look::color(tone, row->palette()));
         QCOMPARE(row->findChild<ElidedText*>(u"caller"_s)->text(), caller);
         QCOMPARE(row->findChild<ElidedText*>(u"caller"_s)->font().weight() == QFont::DemiBold, bold);
         QCOMPARE(row->findChild<Text*>(u"when"_s)->text(), u"14.11.26 18:43 · 1 Min"_s);
@@ -278,13 +278,14 @@ private slots:
         FritzModel model;
         model.setDndManual(false);
         Shown view(model);
-        auto* dnd = view.find<Switch>(u"dnd"_s);
-        QVERIFY(!dnd->isChecked());
+        auto* dnd = view.find<ToggleSwitch>(u"dnd"_s);
+        QVERIFY(!dnd->isOn());
         QTest::mouseClick(dnd, Qt::LeftButton);
         QVERIFY(model.dndManual());
+        QVERIFY(dnd->isOn());
         // Changed elsewhere (the settings window): the switch follows.
         model.setDndManual(false);
-        QTRY_VERIFY(!dnd->isChecked());
+        QTRY_VERIFY(!dnd->isOn());
     }
 
     void unchangedPollRepaintsNothing()
@@ -294,14 +295,15 @@ private slots:
         Shown view(model);
         QTest::mouseMove(view.calls()->viewport(), view.dialButton(0));
         PaintCounter paints(&view.tab);
-        paints.settle();
+        QTest::qWait(50);
+        paints.reset();
         // Loaders that publish what is already shown, and one that publishes the same again.
         emit model.tamChanged();
         emit model.callListChanged();
         emit Settings::shared().changed(u"dndManual"_s);
         model.setRecentCalls(QList<CallEntry>(model.recentCalls()));
         QTest::qWait(50);
-        QCOMPARE(paints.painted(), QStringList());
+        QCOMPARE(paints.paints(), 0);
     }
 
     // Against the fake router: what the tab's controls make the router do.
@@ -310,6 +312,8 @@ private slots:
         TelephonyRig rig;
         QVERIFY(rig.start());
         FritzModel& model = *rig.model;
+        const auto confirmer = std::make_shared<QueuedConfirmer>();
+        model.setConfirmer(confirmer);
         model.setDialPhone(QString());
         SampleData::fill(model);
         // The router holds the first sample message, so it can delete it.
@@ -350,16 +354,16 @@ private slots:
         QTRY_VERIFY(!model.busy());
 
         // Deleting asks first; declined, nothing reaches the router.
-        Confirm::setAnswerForTesting(false);
+        confirmer->enqueue(false);
         before = rig.telephony->actions().size();
         QTest::mouseClick(first->findChild<SymbolButton*>(u"delete"_s), Qt::LeftButton);
-        QCOMPARE(Confirm::questionsForTesting().size(), 1);
-        QCOMPARE(Confirm::questionsForTesting()[0].title, u"Nachricht löschen?"_s);
+        QCOMPARE(confirmer->questions().size(), 1);
+        QCOMPARE(confirmer->questions()[0].title, u"Nachricht löschen?"_s);
         QTest::qWait(200);
         QCOMPARE(rig.telephony->actions().size(), before);
-        Confirm::setAnswerForTesting(true);
+        confirmer->enqueue(true);
         QTest::mouseClick(first->findChild<SymbolButton*>(u"delete"_s), Qt::LeftButton);
-        QCOMPARE(Confirm::questionsForTesting().size(), 1);
+        QCOMPARE(confirmer->questions().size(), 2);
         QTRY_VERIFY(rig.telephony->actions().size() > before);
         QCOMPARE(rig.telephony->actions()[before].name, u"DeleteMessage"_s);
         QTRY_VERIFY(!model.busy());

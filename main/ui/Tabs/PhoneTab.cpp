@@ -4,13 +4,13 @@
 #include "model/Settings.h"
 #include "ui/RowList.h"
 #include "ui/Section2.h"
-#include "ui/Switch.h"
 #include "ui/SymbolButton.h"
 #include "ui/SymbolView.h"
 #include "ui/Tabs/CallListModel.h"
 #include "ui/Tabs/CallRow.h"
 #include "ui/Tabs/TAMRow.h"
 #include "ui/Text.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/ViewRefresh.h"
 
 #include <QHBoxLayout>
@@ -24,9 +24,8 @@ const auto dndKey = u"dndManual"_s;
 }
 
 PhoneTab::PhoneTab(FritzModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_number(new QLineEdit),
-      m_dial(new SymbolButton(u"phone.fill"_s, Look::Tone::Primary, 14)),
-      m_dnd(new Switch(Switch::Size::Small)),
+    : QWidget(parent), m_model(model), m_number(new QLineEdit), m_dial(new SymbolButton(u"phone.fill"_s)),
+      m_dnd(new ToggleSwitch),
       m_noMessages(new Text(u"Keine Nachrichten"_s, Look::TextStyle::Callout, Look::Tone::Secondary)),
       m_noCalls(new Text(u"Keine Anrufe"_s, Look::TextStyle::Callout, Look::Tone::Secondary)),
       m_calls(new CallListModel(this)), m_callList(new RowList)
@@ -60,7 +59,6 @@ QWidget* PhoneTab::dialer()
     m_number->setObjectName(u"number"_s);
     m_number->setPlaceholderText(u"Nummer"_s);
     m_dial->setObjectName(u"dial"_s);
-    m_dial->setBordered(true);
     m_dial->setEnabled(false);
     auto* line = new QHBoxLayout;
     line->addWidget(m_number, 1);
@@ -73,8 +71,11 @@ QWidget* PhoneTab::dialer()
             [this](const QString& text) { m_dial->setEnabled(!text.isEmpty()); });
 
     m_dnd->setObjectName(u"dnd"_s);
-    m_dnd->setChecked(m_model.dndManual());
-    connect(m_dnd, &Switch::toggled, this, [this](bool on) { m_model.setDndManual(on); });
+    m_dnd->setOn(m_model.dndManual());
+    connect(m_dnd, &ToggleSwitch::switchRequested, this, [this](bool on) {
+        m_model.setDndManual(on);
+        m_dnd->setOn(m_model.dndManual());
+    });
     auto* dnd = new QHBoxLayout;
     dnd->setSpacing(6);
     dnd->addWidget(new SymbolView(u"moon"_s, Look::Tone::Primary, 13));
@@ -115,10 +116,7 @@ QWidget* PhoneTab::calls()
 
 void PhoneTab::refresh()
 {
-    {
-        const QSignalBlocker quiet(m_dnd);
-        m_dnd->setChecked(m_model.dndManual());
-    }
+    m_dnd->setOn(m_model.dndManual());
 
     const auto& messages = m_model.tamMessages();
     m_noMessages->setVisible(messages.isEmpty());

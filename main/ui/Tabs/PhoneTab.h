@@ -8,9 +8,9 @@ class FritzModel;
 class QLineEdit;
 class RowList;
 class SymbolButton;
-class Switch;
 class TAMRow;
 class Text;
+class ToggleSwitch;
 
 // The "Telefon" tab: click-to-dial with the do-not-disturb switch, the newest messages of the
 // answering machine and the recent calls.
@@ -34,7 +34,7 @@ private:
     FritzModel& m_model;
     QLineEdit* m_number;
     SymbolButton* m_dial;
-    Switch* m_dnd;
+    ToggleSwitch* m_dnd;
     Text* m_noMessages;
     QList<TAMRow*> m_messageRows;
     Text* m_noCalls;

@@ -2,6 +2,7 @@
 
 #include "model/Settings.h"
 #include "ui/Spinner.h"
+#include "ui/SymbolButton.h"
 #include "ui/SymbolView.h"
 #include "ui/Tabs/QRCodeView.h"
 #include "ui/Tabs/WLANRow.h"
@@ -11,7 +12,6 @@
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,7 +24,7 @@ const auto hidden = QString(12, QChar(0x2022));
 QRWindow::QRWindow(FritzModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_code(new QWidget), m_ssid(new Text(Look::TextStyle::Title2)),
       m_image(new QRCodeView), m_passwordRow(new QWidget), m_password(new Text(Look::TextStyle::Body)),
-      m_reveal(new QPushButton), m_failure(new QWidget),
+      m_reveal(new SymbolButton({})), m_failure(new QWidget),
       m_errorText(new Text(Look::TextStyle::Body, Look::Tone::Orange)), m_spinner(new Spinner)
 {
     setWindowTitle(u"WLAN-Zugang"_s);
@@ -42,7 +42,7 @@ QRWindow::QRWindow(FritzModel& model, QWidget* parent)
     m_password->setFont(fixed);
     m_password->setSelectable();
     m_reveal->setObjectName(u"reveal"_s);
-    m_reveal->setFont(Look::font(Look::TextStyle::Callout));
+    m_reveal->setSmall();
     m_passwordRow->setObjectName(u"passwordRow"_s);
     auto* passwordLine = new QHBoxLayout(m_passwordRow);
     passwordLine->setContentsMargins(0, 0, 0, 0);
@@ -80,7 +80,7 @@ QRWindow::QRWindow(FritzModel& model, QWidget* parent)
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_spinner->setMinimumWidth(contentWidth);
 
-    connect(m_reveal, &QPushButton::clicked, this, [this] {
+    connect(m_reveal, &SymbolButton::clicked, this, [this] {
         m_showPW = !m_showPW;
         showState();
     });

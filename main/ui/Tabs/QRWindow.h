@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <optional>
 
-class QPushButton;
 class QRCodeView;
 class Spinner;
+class SymbolButton;
 class Text;
 
 // The content of the window "qr": the code with which a phone joins one of the router's
@@ -45,7 +45,7 @@ private:
     QRCodeView* m_image;
     QWidget* m_passwordRow;
     Text* m_password;
-    QPushButton* m_reveal;
+    SymbolButton* m_reveal;
     QWidget* m_failure;
     Text* m_errorText;
     Spinner* m_spinner;

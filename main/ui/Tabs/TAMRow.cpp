@@ -7,16 +7,23 @@
 #include "ui/TwoLines.h"
 
 #include <QHBoxLayout>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
 TAMRow::TAMRow(FritzModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model),
-      m_play(new SymbolButton(u"play.circle.fill"_s, Look::Tone::Accent, 20)), m_lines(new TwoLines),
-      m_caller(m_lines->title()), m_when(m_lines->detail()),
-      m_callBack(new SymbolButton(u"phone"_s, Look::Tone::Accent, 14)),
-      m_delete(new SymbolButton(u"trash"_s, Look::Tone::Secondary, 14))
+    : QWidget(parent), m_model(model), m_play(new SymbolButton(u"play.circle.fill"_s)), m_lines(new TwoLines),
+      m_caller(m_lines->title()), m_when(m_lines->detail()), m_callBack(new SymbolButton(u"phone"_s)),
+      m_delete(new SymbolButton(u"trash"_s))
 {
+    // Borderless, the play symbol as large as a title-3 line.
+    for (auto [button, size, tone] :
+         {std::tuple(m_play, 20, Look::Tone::Accent), std::tuple(m_callBack, 14, Look::Tone::Accent),
+          std::tuple(m_delete, 14, Look::Tone::Secondary)}) {
+        button->setFlat(true);
+        button->setIconSize(QSize(size, size));
+        button->setTone(tone);
+    }
     m_play->setObjectName(u"play"_s);
     m_caller->setObjectName(u"caller"_s);
     m_when->setObjectName(u"when"_s);

@@ -7,10 +7,10 @@
 
 class ElidedText;
 class FritzModel;
-class Switch;
 class SymbolButton;
 class SymbolView;
 class Text;
+class ToggleSwitch;
 class TwoLines;
 
 // One of the router's WLANs: its name and band, the button that opens its QR code and the
@@ -39,5 +39,5 @@ private:
     ElidedText* m_ssid;
     Text* m_band;
     SymbolButton* m_qr;
-    Switch* m_switch;
+    ToggleSwitch* m_switch;
 };

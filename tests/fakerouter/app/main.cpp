@@ -28,12 +28,17 @@ int main(int argc, char* argv[])
                                   QStringLiteral("name"), QStringLiteral("admin"));
     const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("Login password."),
                                       QStringLiteral("password"), QStringLiteral("secret"));
-    parser.addOptions({tr064Port, webPort, callMonitorPort, user, password});
+    const QCommandLineOption hosts(QStringLiteral("hosts"),
+                                   QStringLiteral("Serve this many generated hosts (0: a few samples)."),
+                                   QStringLiteral("count"), QStringLiteral("0"));
+    parser.addOptions({tr064Port, webPort, callMonitorPort, user, password, hosts});
     parser.process(app);
 
     FakeRouter router;
     FakeHome home(router);
     home.fillWithSamples();
+    if (const int count = parser.value(hosts).toInt(); count > 0)
+        home.setHosts(FakeHome::manyHosts(count));
     if (!router.start(parser.value(tr064Port).toUShort(), parser.value(webPort).toUShort())) {
         QTextStream(stderr) << "fakerouter-server: cannot listen on the given ports\n";
         return 1;

@@ -1,0 +1,115 @@
+// One poll applied to an open overview tab (offscreen, 342 wide) with a full rate history of
+// 100 samples and 400 recorded days: the GUI thread's time from the model publishing the
+// poll's values to the repainted window, for each traffic view.
+#include "devmodes/SampleData.h"
+#include "model/FritzModel.h"
+#include "model/Settings.h"
+#include "support/PaintCounter.h"
+#include "support/SettingsSandbox.h"
+#include "ui/Look.h"
+#include "ui/Tabs/OverviewTab.h"
+#include "ui/TrafficRules.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double percentile(QList<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size())))];
+}
+
+TrafficCounter::Days manyDays(const QDateTime& now)
+{
+    TrafficCounter::Days days;
+    for (int back = 0; back < 400; ++back)
+        days.insert(TrafficCounter::dayKey(now.addDays(-back)),
+                    {(5 + back % 30) * 1e9, (1 + back % 7) * 1e8});
+    return days;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    SettingsSandbox sandbox;
+    QApplication app(argc, argv);
+    Look::setUpApplication();
+    constexpr int rounds = 300;
+
+    FritzModel model;
+    SampleData::fill(model);
+    QDateTime now = QDateTime::currentDateTime();
+    TrafficCounter::Days days = manyDays(now);
+    model.setTraffic(TrafficCounter::withSampleDays(days));
+
+    QTextStream out(stdout);
+    out << "One poll applied to an open overview tab: 100 rate samples, 400 days, " << rounds << " polls\n";
+    const char* names[] = {"Live", "7 Tage", "Volumen"};
+    for (int tab = 0; tab < 3; ++tab) {
+        Settings::shared().setValue(TrafficRules::tabKey, tab);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new OverviewTab(model));
+        window.setFixedWidth(370);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 1;
+        QTest::qWait(50);
+
+        QList<double> cpu, wall;
+        const PaintCounter paints(&window);
+        for (int round = 0; round < rounds; ++round) {
+            // What one poll publishes: new rates, counters, a history moved by one sample and
+            // today's volume grown.
+            now = now.addSecs(3);
+            const double down = 1e6 * (200 + 150 * std::sin(round / 7.0));
+            const double up = 1e6 * (30 + 20 * std::sin(round / 5.0));
+            QList<RateSample> history = model.rateHistory();
+            history.removeFirst();
+            history.append({.date = now, .down = down, .up = up});
+            QList<double>& today = days[TrafficCounter::dayKey(now)];
+            today[0] += down / 8 * 3;
+            today[1] += up / 8 * 3;
+            const TrafficCounter traffic = TrafficCounter::withSampleDays(days);
+
+            QElapsedTimer clock;
+            clock.start();
+            const double before = threadMilliseconds();
+            model.setDownRate(down);
+            model.setUpRate(up);
+            model.setTotalRecv(model.totalRecv() + down / 8 * 3);
+            model.setTotalSent(model.totalSent() + up / 8 * 3);
+            model.setTraffic(traffic);
+            model.setRateHistory(std::move(history));
+            // The refresh runs on the next turn of the loop, the repaint on the one after.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            cpu.append(threadMilliseconds() - before);
+            wall.append(double(clock.nsecsElapsed()) / 1e6);
+        }
+        out << "  " << names[tab] << ": GUI-thread CPU median " << percentile(cpu, 0.5) << " ms, p95 "
+            << percentile(cpu, 0.95) << " ms; wall median " << percentile(wall, 0.5) << " ms, p95 "
+            << percentile(wall, 0.95) << " ms; " << double(paints.paints()) / rounds
+            << " widget paints per poll\n";
+    }
+    out << "  (aim: below 2 ms)\n";
+    return 0;
+}

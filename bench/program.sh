@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Measures the built program as its user runs it: build/main/zorvane against the standalone fake
+# router on the router's real ports, in a private network namespace, under its own X server with a
+# tray, inside a private D-Bus session with an unlocked keyring holding the password and a recording
+# notification server (no notice ever reaches the real desktop). Per run:
+#   - GUI-thread CPU per poll cycle (median, p95): the sample router, and one with 2,000 hosts;
+#   - idle memory (RSS, PSS from smaps_rollup) after a settle time, next to a minimal tray program
+#     (bench/helpers/MinimalTray.cpp) under the same X server, and its growth per poll cycle;
+#   - context switches per second at rest, all threads and the GUI thread;
+#   - RING -> notice time (p50, p95): the first call after each start of the program with a
+#     5,000-card address book, as soon as it has connected to the call monitor and 300 ms later
+#     (during the first read of the address book), and calls to the running program.
+# Environment: RUNS (3), CYCLES per CPU sample (40), SETTLE seconds (30), FIRST_STARTS (10),
+# CALLS (30), BUILD_DIR (build). Results go to $BUILD_DIR/bench/program/<time>/.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+
+# ---- Stage 3, inside the private D-Bus session.
+if [ "${1:-}" = session ]; then
+    eval "$(printf bench | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
+    printf secret | secret-tool store --label=Zorvane service Zorvane account password
+    pids=()
+    trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+    # Rss and Pss in KiB, one line.
+    memory() { awk '/^Rss:/ {r=$2} /^Pss:/ {p=$2} END {print r, p}' "/proc/$1/smaps_rollup"; }
+    start_program() {
+        "$BUILD/main/zorvane" >>"$OUT/zorvane.log" 2>&1 &
+        program=$!
+        pids+=("$program")
+    }
+    case "$SCENARIO" in
+    poll)
+        start_program
+        "$BUILD/bench/helpers/minimal-tray" >>"$OUT/minimal-tray.log" 2>&1 &
+        tray=$!
+        pids+=("$tray")
+        sleep "$SETTLE"
+        echo "memory_program $(memory "$program")" >>"$OUT/figures"
+        echo "memory_tray $(memory "$tray")" >>"$OUT/figures"
+        "$BUILD/bench/helpers/process-sampler" "$program" "$ROUTER" $((CYCLES * 31 / 10 + 3)) \
+            >>"$OUT/figures"
+        ;;
+    first)
+        "$BUILD/bench/helpers/call-timer" contacts "$XDG_DATA_HOME/contacts/default" 5000
+        # The first call right as the program has connected to the call monitor (its start-up
+        # still under way), and 300 ms later (the address book still being read).
+        for delay in 0 300; do
+            for _ in $(seq "$FIRST_STARTS"); do
+                "$BUILD/bench/helpers/call-timer" calls "$FIFO" 1 "$delay" |
+                    sed "s/^ring_ms/first_ring_ms_$delay/" >>"$OUT/figures" &
+                timer=$!
+                sleep 0.3 # the notification server is up before the program starts
+                start_program
+                wait "$timer"
+                kill "$program"
+                wait "$program" || true
+            done
+        done
+        start_program
+        "$BUILD/bench/helpers/call-timer" calls "$FIFO" "$CALLS" >>"$OUT/figures" &
+        timer=$!
+        wait "$timer"
+        ;;
+    esac
+    exit 0
+fi
+
+# ---- Stage 2, inside the private network namespace.
+if [ "${1:-}" = namespace ]; then
+    PATH="$PATH:/usr/sbin:/sbin"
+    ip link set lo up
+    sandbox="$OUT/home"
+    mkdir -p "$sandbox/home" "$sandbox/config/Zorvane" "$sandbox/data" "$sandbox/cache" "$sandbox/runtime"
+    chmod 700 "$sandbox/runtime"
+    export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data" \
+           XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime"
+    printf '[General]\nhost=127.0.0.1\nuser=admin\n' >"$XDG_CONFIG_HOME/Zorvane/Zorvane.conf"
+
+    export FIFO="$OUT/router-input"
+    mkfifo "$FIFO"
+    "$BUILD/tests/fakerouter-server" --tr064-port 49000 --web-port 80 --callmonitor-port 1012 \
+        --hosts "$HOSTS" <"$FIFO" >"$OUT/fakerouter.log" 2>&1 &
+    export ROUTER=$!
+    exec 3>"$FIFO" # keeps the router's input open between writers
+    Xvfb -displayfd 4 -nolisten tcp -screen 0 1280x800x24 4>"$OUT/display" 2>"$OUT/xvfb.log" &
+    xvfb=$!
+    trap 'kill $ROUTER $xvfb ${tray:-} 2>/dev/null || true' EXIT
+    until [ -s "$OUT/display" ] && (exec 5<>/dev/tcp/127.0.0.1/49000) 2>/dev/null; do sleep 0.05; done
+    export DISPLAY=":$(head -n1 "$OUT/display")"
+    trayer --edge top --align right --widthtype request --height 24 >"$OUT/trayer.log" 2>&1 &
+    tray=$!
+    unset QT_QPA_PLATFORM
+    dbus-run-session -- "$0" session 2>>"$OUT/session.log"
+    exit 0
+fi
+
+# ---- Stage 1: runs, scenarios, the table.
+cd "$here/.."
+export BUILD
+BUILD="$(realpath "${BUILD_DIR:-build}")"
+export CYCLES="${CYCLES:-40}" SETTLE="${SETTLE:-30}" FIRST_STARTS="${FIRST_STARTS:-10}" CALLS="${CALLS:-30}"
+runs="${RUNS:-3}"
+results="$BUILD/bench/program/$(date +%Y%m%d-%H%M%S)"
+
+scenario() { # run name scenario hosts
+    local dir="$results/run$1/$2"
+    mkdir -p "$dir"
+    OUT="$dir" SCENARIO="$3" HOSTS="$4" unshare -rn "$here/program.sh" namespace
+}
+
+# Percentiles of the numbers on standard input: "median p95".
+percentiles() {
+    sort -g | awk '{v[NR]=$1} END {if (NR==0) {print "- -"; exit}
+        m=v[int((NR+1)/2)]; p=v[int(NR*0.95+0.999)]; printf "%.2f %.2f\n", m, p}'
+}
+
+summarise() { # dir -> "figure value" lines
+    local plain="$1/plain/figures" hosts="$1/hosts/figures" calls="$1/calls/figures"
+    echo "cycle_cpu_ms $(awk '$1=="cycle" {print $3/1000}' "$plain" | percentiles)"
+    echo "cycle_cpu_2000_hosts_ms $(awk '$1=="cycle" {print $3/1000}' "$hosts" | percentiles)"
+    echo "cycles_sampled $(grep -c '^cycle ' "$plain") $(grep -c '^cycle ' "$hosts")"
+    read -r prss ppss < <(awk '$1=="memory_program" {print $2, $3}' "$plain")
+    read -r trss tpss < <(awk '$1=="memory_tray" {print $2, $3}' "$plain")
+    echo "rss_mib_program_tray_ratio $(awk -v a="$prss" -v b="$trss" 'BEGIN {printf "%.1f %.1f %.2f", a/1024, b/1024, a/b}')"
+    echo "pss_mib_program_tray_ratio $(awk -v a="$ppss" -v b="$tpss" 'BEGIN {printf "%.1f %.1f %.2f", a/1024, b/1024, a/b}')"
+    # Least-squares slope of the resident size over the sampled cycles.
+    echo "rss_growth_kib_per_cycle $(awk '$1=="cycle" {n++; x+=$2; y+=$4; xx+=$2*$2; xy+=$2*$4}
+        END {if (n<2) print "-"; else printf "%.2f", (n*xy-x*y)/(n*xx-x*x)}' "$plain")"
+    echo "switches_per_s_all_gui $(awk '$1=="switches_per_s" {a=$2} $1=="switches_main_per_s" {m=$2} END {print a, m}' "$plain")"
+    for delay in 0 300; do
+        echo "ring_ms_first_call_${delay}ms $(awk -v k="first_ring_ms_$delay" '$1==k && $2!="lost" {print $2}' "$calls" | percentiles) lost $(grep -c "first_ring_ms_$delay lost" "$calls" || true) by_number $(grep -c "first_ring_ms_$delay .* number" "$calls" || true)"
+    done
+    echo "ring_ms_running $(awk '$1=="ring_ms" && $2!="lost" {print $2}' "$calls" | percentiles) lost $(grep -c '^ring_ms lost' "$calls" || true)"
+}
+
+for run in $(seq "$runs"); do
+    mkdir -p "$results/run$run"
+    load_before="$(cut -d' ' -f1 /proc/loadavg)"
+    echo "run $run of $runs: poll cycles ($CYCLES each, sample router and 2,000 hosts side by side)" >&2
+    scenario "$run" plain poll 0 &
+    first=$!
+    scenario "$run" hosts poll 2000
+    wait "$first"
+    echo "run $run of $runs: calls" >&2
+    scenario "$run" calls first 0
+    summarise "$results/run$run" >"$results/run$run/summary"
+    # Other work on the machine stretches the wall-clock figures (RING -> notice) most.
+    echo "load_average_start_end $load_before $(cut -d' ' -f1 /proc/loadavg)" >>"$results/run$run/summary"
+done
+
+{
+    echo "zorvane as a whole, $runs runs ($(git rev-parse --short HEAD 2>/dev/null || echo '?'), $(date -I))"
+    printf '%-28s' figure
+    for run in $(seq "$runs"); do printf '  %-32s' "run $run"; done
+    echo
+    while read -r name _; do
+        printf '%-28s' "$name"
+        for run in $(seq "$runs"); do
+            printf '  %-32s' "$(awk -v n="$name" '$1==n {$1=""; print substr($0,2)}' "$results/run$run/summary")"
+        done
+        echo
+    done <"$results/run1/summary"
+    echo "(cpu: median p95 per cycle, idle wake-ups included; memory: program MiB, minimal tray MiB, ratio;"
+    echo " switches: all threads, GUI thread; ring: p50 p95 ms, notices lost, first notices that showed"
+    echo " the number because the address book was still being read)"
+} | tee "$results/table"

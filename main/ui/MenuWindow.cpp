@@ -1,0 +1,99 @@
+#include "ui/MenuWindow.h"
+
+#include "ui/MenuPlacement.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <algorithm>
+
+MenuWindow::MenuWindow(QWidget* content, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_content(content)
+{
+    m_content->setParent(this);
+    fitContent();
+}
+
+void MenuWindow::toggle(const QRect& iconGeometry)
+{
+    if (isVisible()) {
+        dismiss();
+        return;
+    }
+    if (m_focusLost.isValid() && m_focusLost.elapsed() < clickGraceMs)
+        return;
+    open(iconGeometry);
+}
+
+void MenuWindow::open(const QRect& iconGeometry)
+{
+    m_icon = iconGeometry;
+    m_focusLost.invalidate();
+    fitContent();
+    show();
+    raise();
+    activateWindow();
+}
+
+void MenuWindow::fitContent()
+{
+    const int width =
+        std::clamp(m_content->sizeHint().width(), m_content->minimumWidth(), m_content->maximumWidth());
+    const int height =
+        m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+    setFixedSize(width, height);
+    m_content->setGeometry(rect());
+    place();
+}
+
+void MenuWindow::place()
+{
+    QScreen* screen = m_icon.isValid() ? QGuiApplication::screenAt(m_icon.center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        move(MenuPlacement::topLeft(size(), m_icon, screen->availableGeometry()));
+}
+
+void MenuWindow::closeOnFocusLoss()
+{
+    // Our own dialogs (a question a tab asks) and windows inside the menu keep it open.
+    const QWidget* active = QApplication::activeWindow();
+    if (active && (active == this || isAncestorOf(active) || active == QApplication::activeModalWidget()))
+        return;
+    dismiss();
+    m_focusLost.start();
+}
+
+void MenuWindow::dismiss()
+{
+    // Hiding gives the focus away, which must not count as a focus loss.
+    m_dismissing = true;
+    hide();
+    m_dismissing = false;
+}
+
+bool MenuWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest: // the content's size changed
+        fitContent();
+        break;
+    case QEvent::WindowDeactivate:
+        if (isVisible() && !m_dismissing)
+            closeOnFocusLoss();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void MenuWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMultiHash>
+#include <QTime>
+#include <QWidget>
+#include <functional>
+
+class FormSection;
+class FritzModel;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTimeEdit;
+class Stepper;
+class Text;
+
+// The window "settings": the router's address and credentials, applied together by
+// "Speichern & verbinden", and every other preference, stored the moment its control changes.
+class SettingsView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingsView(FritzModel& m, QWidget* parent = nullptr);
+
+    // The time pickers' view of a schedule end stored as minutes after midnight; a value
+    // that forms no time of day shows the current time.
+    static QTime timeOfDay(int minutes);
+    static int minutesOfDay(QTime time);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    FormSection* accessSection();
+    FormSection* callsSection();
+    FormSection* quietSection();
+    FormSection* homeSection();
+    FormSection* generalSection();
+    QCheckBox* addToggle(FormSection* section, const QString& text, const QString& key,
+                         bool (FritzModel::*get)() const, void (FritzModel::*set)(bool));
+    // Calls `refresh` now and whenever the setting `key` changes.
+    void bind(const QString& key, std::function<void()> refresh);
+
+    void reload();
+    void save();
+    void setSaved(bool saved);
+    void refreshPhones();
+    void switchLaunchAtLogin(bool on);
+
+    FritzModel& m_model;
+    QMultiHash<QString, std::function<void()>> m_bound;
+    QLineEdit* m_host = nullptr;
+    QLineEdit* m_user = nullptr;
+    QLineEdit* m_password = nullptr;
+    Text* m_saved = nullptr;
+    QPushButton* m_save = nullptr;
+    QComboBox* m_phone = nullptr;
+    QCheckBox* m_launchAtLogin = nullptr;
+};

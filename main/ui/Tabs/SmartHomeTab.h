@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+class FritzModel;
+class QScrollArea;
+class QVBoxLayout;
+class SmartRow;
+
+// The tab "Smart Home": one row per smart-home device, in the router's order, in a scrolling
+// list that grows with the rows up to a fixed height.
+class SmartHomeTab : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SmartHomeTab(FritzModel& model, QWidget* parent = nullptr);
+
+    // The list's height for `count` devices: 52 each, at most 380.
+    static int listHeight(qsizetype count);
+
+private:
+    void refresh();
+
+    FritzModel& m_model;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_rows;
+    // Rows by device, so a row that stays keeps its widgets (hover, focus) across reloads.
+    QHash<QString, SmartRow*> m_byKey;
+    QList<SmartRow*> m_order;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QSemaphore>
+
+// Keeps every thread of the global thread pool waiting until released (or destroyed), so work
+// handed to QtConcurrent stays queued: a test sees the state before a background read has ended.
+class BusyThreadPool
+{
+public:
+    BusyThreadPool();
+    ~BusyThreadPool() { release(); }
+
+    void release();
+
+private:
+    QSemaphore m_started;
+    QSemaphore m_release;
+    int m_threads = 0;
+    bool m_released = false;
+};

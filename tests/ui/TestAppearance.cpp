@@ -1,0 +1,224 @@
+#include "model/Settings.h"
+#include "support/PaintCounter.h"
+#include "support/SettingsSandbox.h"
+#include "support/ViewShots.h"
+#include "ui/AboutRow.h"
+#include "ui/AppInfo.h"
+#include "ui/AppearanceSettings.h"
+#include "ui/Backdrop.h"
+#include "ui/Look.h"
+#include "ui/Text.h"
+#include "ui/WindowAppearance.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// A translucent window filled by one backdrop, as the menu window is.
+struct BackdropWindow
+{
+    BackdropWindow()
+    {
+        Backdrop::prepareWindow(&window);
+        auto* fill = new QVBoxLayout(&window);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(backdrop);
+        window.resize(60, 40);
+        window.show();
+    }
+    int alpha() { return window.grab().toImage().pixelColor(30, 20).alpha(); }
+
+    QWidget window;
+    Backdrop* backdrop = new Backdrop(8);
+};
+} // namespace
+
+class TestAppearance : public QObject
+{
+    Q_OBJECT
+    SettingsSandbox m_sandbox;
+    QList<QUrl> m_opened;
+
+public slots:
+    void open(const QUrl& url) { m_opened << url; }
+
+private slots:
+    void initTestCase()
+    {
+        Look::setUpApplication();
+        QDesktopServices::setUrlHandler(u"mailto"_s, this, "open");
+    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(u"mailto"_s); }
+    void init()
+    {
+        Settings::shared().remove(Look::opacityKey);
+        Settings::shared().remove(Look::appearanceKey);
+    }
+
+    // The offscreen platform counts as composited: the window colour shows at the stored opacity.
+    void backdropPaintsTheStoredOpacity_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("none stored") << QVariant() << 166;
+        QTest::newRow("opaque") << QVariant(1.0) << 255;
+        QTest::newRow("clear") << QVariant(0.0) << 0;
+        QTest::newRow("a third") << QVariant(0.33) << 84;
+        QTest::newRow("beyond 1") << QVariant(1.7) << 255;
+        QTest::newRow("below 0") << QVariant(-0.5) << 0;
+        QTest::newRow("no number") << QVariant(u"viel"_s) << 166;
+    }
+    void backdropPaintsTheStoredOpacity()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, alpha);
+        if (stored.isValid())
+            Settings::shared().setValue(Look::opacityKey, stored);
+        BackdropWindow surface;
+        QVERIFY(std::abs(surface.alpha() - alpha) <= 1);
+    }
+
+    void everyBackdropFollowsTheOpacityAtOnce()
+    {
+        BackdropWindow menu, popup;
+        QVERIFY(QTest::qWaitForWindowExposed(&menu.window));
+        QVERIFY(QTest::qWaitForWindowExposed(&popup.window));
+        PaintCounter menuPaints(menu.backdrop), popupPaints(popup.backdrop);
+        Settings::shared().setValue(Look::opacityKey, 0.2);
+        QTRY_VERIFY(menuPaints.paints() > 0 && popupPaints.paints() > 0);
+        QCOMPARE(menu.alpha(), 51);
+        QCOMPARE(popup.alpha(), 51);
+        menuPaints.reset();
+        Settings::shared().setValue(u"menuTab"_s, u"phone"_s); // another key repaints nothing
+        QTest::qWait(20);
+        QCOMPARE(menuPaints.paints(), 0);
+    }
+
+    void windowAppearanceFollowsTheSetting_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("ownPalette");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << 2 << true << true;
+        QTest::newRow("light") << 1 << true << false;
+        // Cleared, not set to light: the desktop's palette applies again.
+        QTest::newRow("system") << 0 << false << false;
+        QTest::newRow("written by another tool") << 9 << false << false;
+    }
+    void windowAppearanceFollowsTheSetting()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, ownPalette);
+        QFETCH(bool, dark);
+        Settings::shared().setValue(Look::appearanceKey, 2);
+        QWidget menu, settings;
+        new WindowAppearance(&menu);
+        new WindowAppearance(&settings);
+        QVERIFY(Look::isDark(menu.palette()));
+        Settings::shared().setValue(Look::appearanceKey, mode);
+        for (QWidget* window : {&menu, &settings}) {
+            QCOMPARE(window->testAttribute(Qt::WA_SetPalette), ownPalette);
+            QCOMPARE(Look::isDark(window->palette()), dark);
+        }
+    }
+
+    void appearanceSettingsWriteAndFollowTheStoredValues()
+    {
+        AppearanceSettings view;
+        auto* slider = view.findChild<QSlider*>(u"opacity"_s);
+        auto* label = view.findChild<Text*>(u"opacityLabel"_s);
+        const auto mode = [&view](const char16_t* name) {
+            return view.findChild<QAbstractButton*>(QString::fromUtf16(name));
+        };
+        QVERIFY(mode(u"system")->isChecked());
+        QCOMPARE(label->text(), u"65 %"_s);
+
+        mode(u"dark")->click();
+        QCOMPARE(Settings::shared().value(Look::appearanceKey).toInt(), 2);
+        slider->setValue(304);
+        QCOMPARE(Settings::shared().value(Look::opacityKey).toDouble(), 0.304);
+        QCOMPARE(label->text(), u"30 %"_s);
+
+        // Written elsewhere, e.g. by the screenshot mode or another tool.
+        Settings::shared().setValue(Look::opacityKey, 0.995);
+        QCOMPARE(slider->value(), 995);
+        QCOMPARE(label->text(), u"deckend"_s);
+        Settings::shared().setValue(Look::appearanceKey, 1);
+        QVERIFY(mode(u"light")->isChecked());
+        Settings::shared().setValue(Look::appearanceKey, 5);
+        QVERIFY(mode(u"system")->isChecked());
+    }
+
+    void previewChangesWhileTheSliderMoves()
+    {
+        AppearanceSettings view;
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* preview = view.findChild<Backdrop*>(u"preview"_s);
+        const auto centre = [preview] {
+            return preview->grab().toImage().pixelColor(preview->rect().center());
+        };
+        PaintCounter paints(preview);
+        view.findChild<QSlider*>(u"opacity"_s)->setValue(1000);
+        QTRY_VERIFY(paints.paints() > 0);
+        const QColor opaque = centre();
+        view.findChild<QSlider*>(u"opacity"_s)->setValue(0);
+        QVERIFY(centre() != opaque);
+    }
+
+    void version_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("configured") << u"1.4.2"_s << u"1.4.2"_s;
+        QTest::newRow("none") << QString() << u"–"_s;
+    }
+    void version()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QString, shown);
+        QCOMPARE(AppInfo::versionText(configured), shown);
+    }
+
+    void aboutRowNamesTheProgramAndWritesMail()
+    {
+        AboutRow about;
+        QStringList lines;
+        for (const Text* text : about.findChildren<Text*>())
+            lines << text->text();
+        QCOMPARE(lines.value(0), u"Zorvane "_s + AppInfo::version());
+        QCOMPARE(lines.value(1), u"© "_s + AppInfo::year() + u' ' + AppInfo::author());
+        QVERIFY(!AppInfo::version().isEmpty());
+        QVERIFY(!AppInfo::icon().pixmap(48).isNull());
+
+        m_opened.clear();
+        emit about.findChild<QLabel*>(u"mail"_s)->linkActivated(u"mail"_s);
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(u"mailto:"_s + AppInfo::email() + u"?subject=Zorvane"_s)});
+    }
+
+    void pictures()
+    {
+        for (const auto& [appearance, side] : {std::pair{1, "light"}, {2, "dark"}}) {
+            QWidget form;
+            form.setFixedWidth(460);
+            auto* column = new QVBoxLayout(&form);
+            column->setContentsMargins(20, 20, 20, 20);
+            column->setSpacing(24);
+            column->addWidget(new AppearanceSettings);
+            column->addWidget(new AboutRow);
+            ViewShots::save(&form, u"appearance-about-"_s + QString::fromLatin1(side), appearance);
+            Settings::shared().setValue(Look::opacityKey, 0.2);
+            ViewShots::save(&form, u"appearance-about-clear-"_s + QString::fromLatin1(side), appearance);
+            Settings::shared().remove(Look::opacityKey);
+        }
+    }
+};
+
+QTEST_MAIN(TestAppearance)
+#include "TestAppearance.moc"

@@ -1,0 +1,201 @@
+#include "model/HomeFixture.h"
+#include "support/SettingsSandbox.h"
+#include "support/ViewShots.h"
+#include "ui/Look.h"
+#include "ui/SymbolButton.h"
+#include "ui/Tabs/LogLines.h"
+#include "ui/Tabs/LogView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList shownLines(const LogView& view)
+{
+    const auto* list = view.findChild<QListView*>(u"lines"_s);
+    QStringList lines;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        lines << list->model()->index(row, 0).data().toString();
+    return lines;
+}
+
+int logRequests(const HomeFixture& f)
+{
+    return int(f.home.calls(FakeHome::deviceInfoURL, u"GetDeviceLog"_s).size());
+}
+
+const QStringList sampleLog = {
+    u"14.11.26 18:42:07 Anmeldung der Internetverbindung wurde erfolgreich hergestellt."_s,
+    u"14.11.26 18:41:55 Internetverbindung wurde getrennt."_s,
+    u"14.11.26 09:15:30 WLAN-Gerät angemeldet (5 GHz), 866 Mbit/s, MacBook-Pro, IP 192.168.178.20."_s,
+    u"13.11.26 22:03:12 Anmeldung an der FRITZ!Box-Benutzeroberfläche von IP-Adresse 192.168.178.20."_s,
+    u"13.11.26 07:00:00 Zeitserver meldet: Uhrzeit über die Straße der Zeitzonen gestellt."_s,
+    u"12.11.26 19:30:45 Telefonverbindung zu 0171 5550123 über Internet aufgebaut <b>ok</b>."_s,
+};
+
+} // namespace
+
+class TestLogView : public QObject
+{
+    Q_OBJECT
+    SettingsSandbox m_sandbox;
+
+private slots:
+    void initTestCase()
+    {
+        Look::setUpApplication();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    void filter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("empty: every line") << u""_s << QList<int>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("capitals match small letters") << u"ANMELDUNG"_s << QList<int>{0, 3};
+        QTest::newRow("small letters match capitals") << u"fritz!box"_s << QList<int>{3};
+        QTest::newRow("without a blank") << u"internet"_s << QList<int>{0, 1, 5};
+        QTest::newRow("trailing blank must be there too") << u"internet "_s << QList<int>{5};
+        QTest::newRow("leading blank must be there too") << u" verbindung"_s << QList<int>{};
+        QTest::newRow("umlaut in capitals") << u"GERÄT"_s << QList<int>{2};
+        QTest::newRow("sharp s and SS") << u"STRASSE"_s << QList<int>{4};
+        QTest::newRow("markup is text") << u"<b>"_s << QList<int>{5};
+        QTest::newRow("no match") << u"xyz"_s << QList<int>{};
+        QTest::newRow("blank only") << u" "_s << QList<int>{0, 1, 2, 3, 4, 5};
+    }
+    void filter()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QList<int>, rows);
+        LogLines lines;
+        lines.setLines(sampleLog);
+        lines.setFilter(filter);
+        QStringList expected;
+        for (const int row : rows)
+            expected << sampleLog[row];
+        QStringList shown;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            shown << lines.index(row).data().toString();
+        QCOMPARE(shown, expected);
+        lines.setFilter({});
+        QCOMPARE(lines.rowCount(), sampleLog.size());
+    }
+
+    // A keystroke that keeps the same lines leaves the rows alone; one that changes them says so.
+    void filterResetsOnlyWhenTheLinesChange()
+    {
+        LogLines lines;
+        lines.setLines(sampleLog);
+        int resets = 0;
+        connect(&lines, &QAbstractItemModel::modelReset, this, [&resets] { ++resets; });
+        lines.setFilter(u"Anm"_s);
+        QCOMPARE(resets, 1);
+        lines.setFilter(u"Anme"_s);
+        QCOMPARE(resets, 1);
+        lines.setFilter(u"Anmeldung d"_s);
+        QCOMPARE(resets, 2);
+    }
+
+    void loadsWhenShownWithAnEmptyLog_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("empty log: loads") << QStringList{} << 1;
+        QTest::newRow("log holds lines: does not") << QStringList{u"alt"_s} << 0;
+    }
+    void loadsWhenShownWithAnEmptyLog()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, requests);
+        HomeFixture f;
+        f.home.setDeviceLog(u"neu 1\nneu 2\n"_s);
+        f.model.setDeviceLog(before);
+        LogView view(f.model);
+        view.show();
+        QVERIFY(f.actionEnds());
+        QCOMPARE(logRequests(f), requests);
+        const QStringList expected = requests ? QStringList{u"neu 1"_s, u"neu 2"_s} : before;
+        QTRY_COMPARE(shownLines(view), expected);
+    }
+
+    void reloadKeepsTheFilter()
+    {
+        HomeFixture f;
+        f.home.setDeviceLog(u"Alpha eins\nBeta zwei\n"_s);
+        LogView view(f.model);
+        view.show();
+        QTRY_COMPARE(shownLines(view).size(), 2);
+        QTest::keyClicks(view.findChild<QLineEdit*>(u"filter"_s), u"alpha"_s);
+        QCOMPARE(shownLines(view), QStringList{u"Alpha eins"_s});
+        f.home.setDeviceLog(u"Gamma drei\nALPHA vier\nalphabet fünf\n"_s);
+        QTest::mouseClick(view.findChild<SymbolButton*>(u"reload"_s), Qt::LeftButton);
+        QTRY_COMPARE(shownLines(view), (QStringList{u"ALPHA vier"_s, u"alphabet fünf"_s}));
+        QCOMPARE(view.findChild<QLineEdit*>(u"filter"_s)->text(), u"alpha"_s);
+        QCOMPARE(logRequests(f), 2);
+        view.findChild<QLineEdit*>(u"filter"_s)->clear();
+        QCOMPARE(shownLines(view).size(), 3);
+    }
+
+    void copiesTheSelectedLines()
+    {
+        FritzModel model;
+        model.setDeviceLog(sampleLog);
+        LogView view(model);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        auto* list = view.findChild<QListView*>(u"lines"_s);
+        list->selectionModel()->select(list->model()->index(3, 0), QItemSelectionModel::Select);
+        list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
+        list->setFocus();
+        QTest::keySequence(list, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), sampleLog[1] + u'\n' + sampleLog[3]);
+    }
+
+    void window()
+    {
+        FritzModel model;
+        model.setDeviceLog(sampleLog);
+        LogView view(model);
+        QCOMPARE(view.windowTitle(), u"Ereignisprotokoll"_s);
+        QCOMPARE(view.sizeHint(), QSize(640, 520));
+        QCOMPARE(view.findChild<QLineEdit*>(u"filter"_s)->placeholderText(), u"Filtern"_s);
+        QCOMPARE(view.findChild<SymbolButton*>(u"reload"_s)->symbol(), u"arrow.clockwise"_s);
+    }
+
+    void pictures()
+    {
+        QStringList log;
+        for (int i = 0; i < 8; ++i)
+            log << sampleLog;
+        log << u"12.11.26 04:00:00 Ein sehr langer Eintrag, der weit über die Breite des Fensters hinausgeht "
+               u"und deshalb umbrochen wird, damit er ganz zu lesen bleibt: DSL-Synchronisierung mit 250 Mbit/s."_s;
+        for (const bool sample : {true, false}) {
+            FritzModel model;
+            // A log that holds lines is not loaded again; the empty one has no router to ask.
+            model.setDeviceLog(sample ? log : QStringList{});
+            for (const int appearance : {1, 2}) {
+                LogView view(model);
+                view.setFixedSize(640, 520);
+                const QString name = u"log-"_s + (sample ? u"sample-"_s : u"empty-"_s) +
+                                     (appearance == 1 ? u"light"_s : u"dark"_s);
+                QVERIFY(!ViewShots::save(&view, name, appearance).isEmpty());
+            }
+            if (sample) {
+                LogView view(model);
+                view.setFixedSize(640, 520);
+                QTest::keyClicks(view.findChild<QLineEdit*>(u"filter"_s), u"anmeldung"_s);
+                ViewShots::save(&view, u"log-filtered-light"_s, 1);
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestLogView)
+#include "TestLogView.moc"

@@ -1,0 +1,438 @@
+#include "fakerouter/FakeRouter.h"
+#include "fakerouter/FakeScenario.h"
+#include "model/FritzModel.h"
+#include "model/Settings.h"
+#include "router/Keychain.h"
+#include "support/SettingsSandbox.h"
+#include "support/ViewShots.h"
+#include "ui/Autostart.h"
+#include "ui/Look.h"
+#include "ui/SettingsView.h"
+#include "ui/Stepper.h"
+#include "ui/Text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSettings>
+#include <QTest>
+#include <QTimeEdit>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TestSettingsView : public QObject
+{
+    Q_OBJECT
+    SettingsSandbox m_sandbox;
+    FakeRouter m_router;
+    std::unique_ptr<FakeScenario> m_scenario;
+
+    template <class T> static T* find(const QWidget& view, const QString& name)
+    {
+        T* widget = view.findChild<T*>(name);
+        if (!widget)
+            qFatal("no %s", qPrintable(name));
+        return widget;
+    }
+
+    static QByteArray settingsFile()
+    {
+        QTest::qWait(0); // the settings reach the file once per turn of the event loop
+        QFile file(QSettings(u"Zorvane"_s, u"Zorvane"_s).fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Look::setUpApplication();
+        QVERIFY(m_router.start());
+        m_router.useForClients();
+        m_scenario = std::make_unique<FakeScenario>(m_router);
+    }
+
+    void init()
+    {
+        SettingsSandbox::clear();
+        Keychain::set({}, u"password"_s);
+        Autostart::disable();
+        FritzModel::sampleMode = false;
+    }
+
+    void saveAndConnectUsesTheNewAccess()
+    {
+        m_scenario->setCredentials(u"fritz4711"_s, u"neu & geheim"_s);
+        FritzModel model;
+        model.setHost(u"localhost"_s);
+        model.setUser(u"fritz4711"_s);
+        model.setPassword(u"alt"_s);
+        model.restart();
+        QTRY_VERIFY_WITH_TIMEOUT(model.authError().has_value(), 15000); // the old password is refused
+
+        SettingsView view(model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        auto* host = find<QLineEdit>(view, u"host"_s);
+        auto* password = find<QLineEdit>(view, u"password"_s);
+        QCOMPARE(host->text(), u"localhost"_s);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        QVERIFY(!password->displayText().contains(u"alt"_s));
+
+        type(host, u"127.0.0.1"_s);
+        type(password, u"neu & geheim"_s);
+        m_router.clearRequests();
+        QTest::keyClick(password, Qt::Key_Return); // the default button
+        QVERIFY(find<Text>(view, u"saved"_s)->isVisible());
+
+        QCOMPARE(model.host(), u"127.0.0.1"_s);
+        QCOMPARE(Keychain::get(u"password"_s), u"neu & geheim"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.recentCalls().isEmpty(), 15000);
+        QVERIFY(!model.authError());
+        const QList<FakeRouter::Request> requests = m_router.requests();
+        QVERIFY(!requests.isEmpty());
+        for (const FakeRouter::Request& request : requests)
+            QVERIFY2(request.header("host").startsWith("127.0.0.1:"), request.header("host"));
+
+        const QByteArray file = settingsFile();
+        QVERIFY(file.contains("127.0.0.1"));
+        QVERIFY(!file.contains("geheim"));
+        QVERIFY(!file.contains("neu"));
+    }
+
+    void hostIsTrimmedOnlyToDecideBlankness_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty") << QString() << u"fritz.box"_s;
+        QTest::newRow("blanks") << u"   "_s << u"fritz.box"_s;
+        QTest::newRow("tab") << u"\t "_s << u"fritz.box"_s;
+        QTest::newRow("no-break space") << u"\u00a0"_s << u"fritz.box"_s;
+        QTest::newRow("blank before") << u" 192.168.178.1"_s << u" 192.168.178.1"_s;
+        QTest::newRow("blank after") << u"router "_s << u"router "_s;
+    }
+    void hostIsTrimmedOnlyToDecideBlankness()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        FritzModel model;
+        model.setHost(u"vorher"_s);
+        SettingsView view(model);
+        view.show();
+        find<QLineEdit>(view, u"host"_s)->setText(typed);
+        find<QPushButton>(view, u"save"_s)->click();
+        QCOMPARE(model.host(), stored);
+    }
+
+    void savedShowsUntilTheNextEdit()
+    {
+        FritzModel model;
+        model.setHost(u"127.0.0.1"_s);
+        SettingsView view(model);
+        view.show();
+        auto* saved = find<Text>(view, u"saved"_s);
+        auto* user = find<QLineEdit>(view, u"user"_s);
+        auto* save = find<QPushButton>(view, u"save"_s);
+        QCOMPARE(save->text(), u"Speichern && verbinden"_s); // "&" shown as it stands
+        QVERIFY(!saved->isVisible());
+
+        m_router.clearRequests();
+        save->click(); // unchanged values: still a restart
+        QVERIFY(saved->isVisible());
+        QTRY_VERIFY(std::ranges::any_of(m_router.requests(), [](const FakeRouter::Request& request) {
+            return request.path == u"/tr64desc.xml"_s;
+        }));
+
+        QTest::keyClick(user, Qt::Key_A);
+        QVERIFY(!saved->isVisible());
+        QTest::keyClick(user, Qt::Key_Backspace); // the old value again
+        QVERIFY(!saved->isVisible());
+        save->click();
+        QVERIFY(saved->isVisible());
+    }
+
+    void openingAgainDropsUnsavedEdits()
+    {
+        FritzModel model;
+        model.setUser(u"anna"_s);
+        model.setPassword(u"gespeichert"_s);
+        SettingsView view(model);
+        view.show();
+        auto* user = find<QLineEdit>(view, u"user"_s);
+        auto* password = find<QLineEdit>(view, u"password"_s);
+        QCOMPARE(password->text(), u"gespeichert"_s);
+        user->setText(u"bert"_s);
+        password->setText(u"ungespeichert"_s);
+        view.hide();
+        view.show();
+        QCOMPARE(user->text(), u"anna"_s);
+        QCOMPARE(password->text(), u"gespeichert"_s);
+        QCOMPARE(model.user(), u"anna"_s);
+    }
+
+    void sampleModeShowsSampleEntries()
+    {
+        FritzModel model;
+        model.setHost(u"192.168.178.1"_s);
+        FritzModel::sampleMode = true;
+        SettingsView view(model);
+        view.show();
+        QCOMPARE(find<QLineEdit>(view, u"host"_s)->text(), u"fritz.box"_s);
+        QVERIFY(QRegularExpression(u"^fritz\\d{4}$"_s)
+                    .match(find<QLineEdit>(view, u"user"_s)->text())
+                    .hasMatch());
+        QCOMPARE(find<QLineEdit>(view, u"password"_s)->text().size(), 9);
+        QCOMPARE(model.host(), u"192.168.178.1"_s); // nothing written
+        QVERIFY(!Settings::shared().contains(u"user"_s));
+        QCOMPARE(Keychain::get(u"password"_s), QString());
+    }
+
+    void togglesAreBoundToTheirSettings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("byDefault");
+        QTest::newRow("popupIncoming") << u"popupIncoming"_s << u"Pop-up bei eingehenden Anrufen"_s << true;
+        QTest::newRow("popupOutgoing") << u"popupOutgoing"_s << u"Pop-up bei ausgehenden Anrufen"_s << false;
+        QTest::newRow("useMacContacts")
+            << u"useMacContacts"_s << u"Namen & Fotos aus Mac-Kontakten"_s << true;
+        QTest::newRow("notifyTAM") << u"notifyTAM"_s << u"Mitteilung bei neuer AB-Nachricht"_s << true;
+        QTest::newRow("dndManual") << u"dndManual"_s << u"Jetzt nicht stören"_s << false;
+        QTest::newRow("dndScheduled") << u"dndScheduled"_s << u"Zeitgesteuert"_s << false;
+        QTest::newRow("notifyNewDevices")
+            << u"notifyNewDevices"_s << u"Mitteilung bei neuen Geräten"_s << true;
+        QTest::newRow("notifyInternet")
+            << u"notifyInternet"_s << u"Mitteilung bei Internet-Ausfall"_s << true;
+        QTest::newRow("notifyUpdate") << u"notifyUpdate"_s << u"Mitteilung bei FRITZ!OS-Update"_s << true;
+        QTest::newRow("showRateInMenuBar")
+            << u"showRateInMenuBar"_s << u"Datenrate in der Menüleiste anzeigen"_s << false;
+    }
+    void togglesAreBoundToTheirSettings()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, label);
+        QFETCH(bool, byDefault);
+        FritzModel model;
+        SettingsView view(model);
+        view.show();
+        auto* toggle = find<QCheckBox>(view, key);
+        QCOMPARE(toggle->text().replace(u"&&"_s, u"&"_s), label);
+        QCOMPARE(toggle->isChecked(), byDefault);
+        toggle->click();
+        QCOMPARE(FritzModel::setting(key).toBool(), !byDefault);
+        FritzModel::setSetting(key, byDefault); // changed elsewhere, e.g. the phone tab
+        QCOMPARE(toggle->isChecked(), byDefault);
+    }
+
+    void phonePicker()
+    {
+        FritzModel model;
+        model.setDialPhone(u"Büro"_s); // not (yet) among the phones
+        SettingsView view(model);
+        view.show();
+        auto* picker = find<QComboBox>(view, u"dialPhone"_s);
+        QCOMPARE(picker->count(), 1);
+        QCOMPARE(picker->itemText(0), u"Standard der FRITZ!Box"_s);
+        QCOMPARE(picker->currentIndex(), -1);
+
+        model.setPhones({u"Wohnzimmer"_s, u"Küche"_s});
+        QCOMPARE(picker->count(), 3);
+        QCOMPARE(picker->itemText(2), u"Küche"_s);
+        QCOMPARE(picker->currentIndex(), -1);
+        QCOMPARE(model.dialPhone(), u"Büro"_s); // stays until the user picks
+
+        picker->activated(2);
+        QCOMPARE(model.dialPhone(), u"Küche"_s);
+        picker->activated(0);
+        QCOMPARE(model.dialPhone(), QString());
+        model.setDialPhone(u"Wohnzimmer"_s);
+        QCOMPARE(picker->currentIndex(), 1);
+    }
+
+    void timeOfDay_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("default start") << 1320 << QTime(22, 0);
+        QTest::newRow("default end") << 420 << QTime(7, 0);
+        QTest::newRow("midnight") << 0 << QTime(0, 0);
+        QTest::newRow("last minute") << 1439 << QTime(23, 59);
+        QTest::newRow("quarter past eleven") << 1395 << QTime(23, 15);
+    }
+    void timeOfDay()
+    {
+        QFETCH(int, minutes);
+        QFETCH(QTime, time);
+        QCOMPARE(SettingsView::timeOfDay(minutes), time);
+        QCOMPARE(SettingsView::minutesOfDay(time), minutes);
+    }
+
+    void timeOfDayOutOfRangeShowsNow()
+    {
+        for (const int minutes : {1440, -5, 100000}) {
+            const QTime before = QTime::currentTime().addSecs(-1);
+            const QTime shown = SettingsView::timeOfDay(minutes);
+            QVERIFY(shown.isValid());
+            QVERIFY(shown >= before || before.hour() == 23); // around midnight the day may turn
+        }
+    }
+
+    void schedulePickersShowOnlyWhileScheduled()
+    {
+        FritzModel model;
+        model.setDndFrom(1395);
+        SettingsView view(model);
+        view.show();
+        auto* from = find<QTimeEdit>(view, u"dndFrom"_s);
+        auto* to = find<QTimeEdit>(view, u"dndTo"_s);
+        QVERIFY(!from->isVisible());
+        QVERIFY(!to->isVisible());
+        find<QCheckBox>(view, u"dndScheduled"_s)->click();
+        QVERIFY(from->isVisible());
+        QCOMPARE(from->time(), QTime(23, 15));
+        QCOMPARE(to->time(), QTime(7, 0));
+        to->setTime(QTime(6, 30));
+        QCOMPARE(model.dndTo(), 390);
+        find<QCheckBox>(view, u"dndScheduled"_s)->click();
+        QVERIFY(!from->isVisible());
+        QCOMPARE(model.dndFrom(), 1395); // hidden, not forgotten
+        QCOMPARE(model.dndTo(), 390);
+    }
+
+    void dataLimitStepper()
+    {
+        FritzModel model;
+        SettingsView view(model);
+        view.show();
+        auto* stepper = find<Stepper>(view, u"monthlyLimitGB"_s);
+        auto* label = find<Text>(view, u"monthlyLimitLabel"_s);
+        auto* up = find<QWidget>(*stepper, u"up"_s);
+        auto* down = find<QWidget>(*stepper, u"down"_s);
+        QCOMPARE(label->text(), u"Monatliches Datenlimit: aus"_s);
+        QVERIFY(!down->isEnabled());
+        QTest::mouseClick(up, Qt::LeftButton);
+        QCOMPARE(model.monthlyLimitGB(), 50);
+        QCOMPARE(label->text(), u"Monatliches Datenlimit: 50 GB"_s);
+        stepper->setFocus();
+        QTest::keyClick(stepper, Qt::Key_Up);
+        QCOMPARE(model.monthlyLimitGB(), 100);
+        QTest::keyClick(stepper, Qt::Key_Down);
+        QTest::keyClick(stepper, Qt::Key_Down);
+        QTest::keyClick(stepper, Qt::Key_Down); // stops at 0
+        QCOMPARE(model.monthlyLimitGB(), 0);
+        QCOMPARE(label->text(), u"Monatliches Datenlimit: aus"_s);
+        model.setMonthlyLimitGB(5000);
+        QCOMPARE(label->text(), u"Monatliches Datenlimit: 5000 GB"_s);
+        QVERIFY(!up->isEnabled());
+    }
+
+    void testCallButton()
+    {
+        FritzModel model;
+        SettingsView view(model);
+        view.show();
+        auto* button = find<QPushButton>(view, u"simulateCall"_s);
+        QCOMPARE(button->text(), u"Test-Anruf simulieren"_s);
+        button->click();
+        QVERIFY(model.activeCall().has_value());
+        QVERIFY(model.isRinging());
+    }
+
+    void launchAtLoginWritesAndRemovesTheEntry()
+    {
+        FritzModel model;
+        SettingsView view(model);
+        view.show();
+        auto* toggle = find<QCheckBox>(view, u"launchAtLogin"_s);
+        QCOMPARE(toggle->text(), u"Bei Anmeldung starten"_s);
+        QVERIFY(!toggle->isChecked());
+
+        toggle->click();
+        QVERIFY(Autostart::isEnabled());
+        QFile entry(Autostart::entryPath());
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(entry.readAll().contains(QCoreApplication::applicationFilePath().toUtf8()));
+        toggle->click();
+        QVERIFY(!QFile::exists(Autostart::entryPath()));
+        QVERIFY(!toggle->isChecked());
+    }
+
+    void launchAtLoginShowsWhatIsOnDisk()
+    {
+        FritzModel model;
+        SettingsView view(model);
+        auto* toggle = find<QCheckBox>(view, u"launchAtLogin"_s);
+        QVERIFY(Autostart::enable(u"/usr/bin/zorvane"_s));
+        view.show();
+        QVERIFY(toggle->isChecked());
+        view.hide();
+        QFile entry(Autostart::entryPath());
+        QVERIFY(entry.open(QIODevice::Append));
+        entry.write("Hidden=true\n"); // switched off by the desktop's own settings
+        entry.close();
+        view.show();
+        QVERIFY(!toggle->isChecked());
+    }
+
+    void launchAtLoginFailureResetsTheSwitch()
+    {
+        FritzModel model;
+        SettingsView view(model);
+        view.show();
+        auto* toggle = find<QCheckBox>(view, u"launchAtLogin"_s);
+        // A file where the autostart folder belongs: the entry cannot be written.
+        const QString folder = QFileInfo(Autostart::entryPath()).absolutePath();
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        toggle->click();
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(QFile::remove(folder));
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<bool>("withPassword");
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("settings-light") << true << 1;
+        QTest::newRow("settings-dark") << true << 2;
+        QTest::newRow("settings-empty-light") << false << 1;
+        QTest::newRow("settings-empty-dark") << false << 2;
+    }
+    void pictures()
+    {
+        QFETCH(bool, withPassword);
+        QFETCH(int, appearance);
+        FritzModel model;
+        if (withPassword) {
+            model.setHost(u"192.168.178.1"_s);
+            model.setUser(u"fritz4711"_s);
+            model.setPassword(u"Kennwort1"_s);
+            model.setPhones({u"Wohnzimmer"_s, u"Küche"_s});
+            model.setDndScheduled(true);
+            model.setMonthlyLimitGB(250);
+        }
+        SettingsView view(model);
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        const QString path = ViewShots::save(&view, name, appearance);
+        // The whole form, beyond the window's height.
+        QWidget* form = view.findChild<QScrollArea*>()->widget();
+        QVERIFY(form->grab().save(QFileInfo(path).path() + u'/' + name + u"-full.png"_s));
+    }
+};
+
+QTEST_MAIN(TestSettingsView)
+#include "TestSettingsView.moc"

@@ -1,0 +1,31 @@
+#include "ui/Translations.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Qt's own buttons speak German even for a user whose locale is English.
+    void qtTextsAreGermanWhateverTheLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QMessageBox before;
+        before.setStandardButtons(QMessageBox::Cancel);
+        QCOMPARE(before.button(QMessageBox::Cancel)->text(), u"Cancel"_s);
+
+        QVERIFY(Translations::installGerman(*qApp));
+        QMessageBox after;
+        after.setStandardButtons(QMessageBox::Cancel | QMessageBox::Close);
+        QCOMPARE(after.button(QMessageBox::Cancel)->text(), u"Abbrechen"_s);
+        QCOMPARE(after.button(QMessageBox::Close)->text(), u"Schließen"_s);
+    }
+};
+
+QTEST_MAIN(TestTranslations)
+#include "TestTranslations.moc"
