@@ -60,7 +60,7 @@ int main(int argc, char* argv[])
 
         const auto document = FakeHome::hostListDocument(FakeHome::manyHosts(count, round + 1));
         const double start = threadMilliseconds();
-        HostRules::read(document);
+        HostRules::read(XMLRecords::parse(document, QStringLiteral("Item")));
         parse.append(threadMilliseconds() - start);
     }
     if (model.hosts().size() != count)

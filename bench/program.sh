@@ -126,7 +126,8 @@ summarise() { # dir -> "figure value" lines
     # Least-squares slope of the resident size over the sampled cycles.
     echo "rss_growth_kib_per_cycle $(awk '$1=="cycle" {n++; x+=$2; y+=$4; xx+=$2*$2; xy+=$2*$4}
         END {if (n<2) print "-"; else printf "%.2f", (n*xy-x*y)/(n*xx-x*x)}' "$plain")"
-    echo "switches_per_s_all_gui $(awk '$1=="switches_per_s" {a=$2} $1=="switches_main_per_s" {m=$2} END {print a, m}' "$plain")"
+    echo "switches_per_s_all_gui_woken $(awk '$1=="switches_per_s" {a=$2} $1=="switches_main_per_s" {m=$2}
+        $1=="wakeups_per_s" {w=$2} END {print a, m, w}' "$plain")"
     for delay in 0 300; do
         echo "ring_ms_first_call_${delay}ms $(awk -v k="first_ring_ms_$delay" '$1==k && $2!="lost" {print $2}' "$calls" | percentiles) lost $(grep -c "first_ring_ms_$delay lost" "$calls" || true) by_number $(grep -c "first_ring_ms_$delay .* number" "$calls" || true)"
     done
@@ -161,6 +162,7 @@ done
         echo
     done <"$results/run1/summary"
     echo "(cpu: median p95 per cycle, idle wake-ups included; memory: program MiB, minimal tray MiB, ratio;"
-    echo " switches: all threads, GUI thread; ring: p50 p95 ms, notices lost, first notices that showed"
+    echo " switches: all threads, GUI thread, voluntary ones of all threads (wake-ups; the rest are"
+    echo " preemptions, which grow with the machine's load); ring: p50 p95 ms, notices lost, first notices that showed"
     echo " the number because the address book was still being read)"
 } | tee "$results/table"

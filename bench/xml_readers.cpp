@@ -1,5 +1,6 @@
 // Reads a generated phone book of 10,000 contacts and a host list of 2,000 hosts with XMLRecords
-// and with the full readers the program runs on them (PhonebookRules::merge, HostRules::read),
+// and with the full readers the program runs on them (XMLRecords::parse followed by
+// PhonebookRules::merge or HostRules::read),
 // each against a bare QXmlStreamReader pass over the same bytes, and prints the times and ratios.
 #include "model/HostRules.h"
 #include "model/PhonebookRules.h"
@@ -128,11 +129,12 @@ int main()
     QTextStream out(stdout);
     const QByteArray book = phonebook(10000);
     compare(out, "phone book", book, QStringLiteral("contact"), 10000,
-            QStringLiteral("PhonebookRules::merge (the program's reader)"),
-            [&] { return PhonebookRules::merge({}, book).size(); });
+            QStringLiteral("PhonebookRules::merge (the program's reader)"), [&] {
+                return PhonebookRules::merge({}, XMLRecords::parse(book, QStringLiteral("contact"))).size();
+            });
     const QByteArray hosts = hostList(2000);
     compare(out, "host list", hosts, QStringLiteral("Item"), 2000,
             QStringLiteral("HostRules::read (the program's reader)"),
-            [&] { return HostRules::read(hosts).size(); });
+            [&] { return HostRules::read(XMLRecords::parse(hosts, QStringLiteral("Item"))).size(); });
     return 0;
 }

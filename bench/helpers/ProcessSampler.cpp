@@ -69,6 +69,7 @@ struct Switches
 {
     long long total = 0;
     long long main = 0;
+    long long woken = 0; // voluntary: the thread slept and was woken; the rest are preemptions
     std::map<std::string, long long> byThread; // by thread name, summed
 };
 
@@ -78,8 +79,10 @@ Switches switches(int pid)
     const std::string mainTask = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
     for (const std::string& task : tasks(pid)) {
         const std::string status = slurp(task + "/status");
-        const long long count =
-            field(status, "voluntary_ctxt_switches") + field(status, "nonvoluntary_ctxt_switches");
+        // The first match is the voluntary line: it comes before "nonvoluntary_ctxt_switches".
+        const long long voluntary = field(status, "voluntary_ctxt_switches");
+        const long long count = voluntary + field(status, "nonvoluntary_ctxt_switches");
+        result.woken += voluntary;
         std::string name = slurp(task + "/comm");
         while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
             name.pop_back();
@@ -145,6 +148,7 @@ int main(int argc, char** argv)
     std::printf("seconds %.1f\n", seconds);
     std::printf("switches_per_s %.2f\n", double(switchesAfter.total - switchesBefore.total) / seconds);
     std::printf("switches_main_per_s %.2f\n", double(switchesAfter.main - switchesBefore.main) / seconds);
+    std::printf("wakeups_per_s %.2f\n", double(switchesAfter.woken - switchesBefore.woken) / seconds);
     for (const auto& [name, count] : switchesAfter.byThread) {
         const auto before = switchesBefore.byThread.find(name);
         const long long earlier = before == switchesBefore.byThread.end() ? 0 : before->second;

@@ -53,7 +53,7 @@ const QStringList sampleNumbers = {QStringLiteral("030 1234567"), QStringLiteral
 QCoro::Task<> SelfTest::run()
 {
     FritzModel& model = FritzModel::shared();
-    const auto client = std::make_shared<TR064Client>(model.host(), model.user(), model.password());
+    const auto client = model.newClient();
     model.useClient(client);
     Report report;
 
@@ -113,16 +113,12 @@ QCoro::Task<> SelfTest::run()
         devices << SelfTestFormat::smartDevice(device);
     report(QStringLiteral("smartDevices"), SelfTestFormat::list(devices));
 
-    const auto info = co_await client->soap(QStringLiteral("/upnp/control/userif"),
-                                            QStringLiteral("urn:dslforum-org:service:UserInterface:1"),
-                                            QStringLiteral("GetInfo"));
+    const auto info = co_await client->soap(TR064Services::userInterface, QStringLiteral("GetInfo"));
     report(QStringLiteral("updateAvailable"),
            info ? info->value(QStringLiteral("NewUpgradeAvailable"), QStringLiteral("?"))
                 : QStringLiteral("FEHLER"));
 
-    const auto log = co_await client->soap(QStringLiteral("/upnp/control/deviceinfo"),
-                                           QStringLiteral("urn:dslforum-org:service:DeviceInfo:1"),
-                                           QStringLiteral("GetDeviceLog"));
+    const auto log = co_await client->soap(TR064Services::deviceInfo, QStringLiteral("GetDeviceLog"));
     if (log)
         report(QStringLiteral("deviceLogLines"),
                log->value(QStringLiteral("NewDeviceLog")).split(u'\n').size());

@@ -5,6 +5,7 @@
 #include "model/TrafficCounter.h"
 #include "router/CallMonitor.h"
 #include "router/TR064Error.h"
+#include "router/XMLRecords.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -25,6 +26,7 @@
 
 class CallPopupController;
 class Confirmer;
+struct ListSource;
 class Notifier;
 class TR064Client;
 
@@ -221,6 +223,8 @@ public:
     int wlanCount() const { return m_wlanCount; }
     void setWlanCount(int count) { m_wlanCount = count; }
     CallPopupController& popup() const { return *m_popup; }
+    // A client for the current host, user and password, as restart() makes it.
+    std::shared_ptr<TR064Client> newClient() const;
     // The self-test's client: replaces the current one without starting the poll loop.
     void useClient(std::shared_ptr<TR064Client> client);
     // Who answers the questions before disruptive actions: the user interface hands in its
@@ -285,16 +289,6 @@ public:
     void setWLAN(const WLANInfo& wlan, bool on);
     QCoro::Task<TR064Result<WLANQR>> wlanQR(const WLANInfo& wlan);
 
-private:
-    struct WLANService
-    {
-        QString controlURL;
-        QString serviceType;
-    };
-    // The TR-064 service of WLAN `number`, counted from 1.
-    static WLANService wlanService(int number);
-
-public:
     // ---- Smart home (FritzModelSmartHome.cpp).
     QCoro::Task<> loadSmartHome();
     void setSwitch(const SmartDevice& device, bool on);
@@ -362,7 +356,15 @@ private:
     // both fetched off the GUI thread. A ring notice posted without the name is replaced.
     QCoro::Task<> completeCaller(LiveCall call, bool noticed);
     void noticeRing(const LiveCall& call);
+    // Ends a live call as its DISCONNECT line does; a missed call is announced unless `quietly`.
+    void endCall(const QString& id, bool quietly);
+    // The call monitor's connection is gone, and with it the DISCONNECT lines of its calls.
+    void endCarriedCalls();
     bool confirm(const QString& title, const QString& text, const QString& button);
+    // The way to a router list that the loaders share (FritzModelLists.cpp): the action that names
+    // the document, its download, its records read off the GUI thread. Fails as a request fails;
+    // nothing when the answer names no document or the client changed meanwhile.
+    QCoro::Task<TR064Result<std::optional<QList<XMLRecords::Record>>>> fetchList(ListSource source);
 
     // Published state.
     QString m_modelName = QStringLiteral("FRITZ!Box");

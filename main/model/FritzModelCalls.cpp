@@ -90,16 +90,32 @@ void FritzModel::handleMonitorLine(const QString& line)
 
     if (!m_liveCalls.contains(id))
         return;
-    auto calls = liveCalls();
-    LiveCall& call = calls[id];
     if (event->kind == CallEvent::Kind::Connect) {
+        auto calls = liveCalls();
+        LiveCall& call = calls[id];
         call.phase = LiveCall::Phase::connected();
         call.connectedAt = QDateTime::currentDateTime();
         setLiveCalls(std::move(calls));
         return;
     }
+    endCall(id, false);
+}
 
-    const bool missed = call.direction == LiveCall::Direction::Incoming && !call.connectedAt;
+void FritzModel::endCarriedCalls()
+{
+    const QStringList ids = m_liveCalls.keys();
+    for (const QString& id : ids) {
+        if (m_liveCalls.value(id).phase.kind != LiveCall::Phase::Kind::Ended)
+            endCall(id, true);
+    }
+}
+
+void FritzModel::endCall(const QString& id, bool quietly)
+{
+    auto calls = liveCalls();
+    LiveCall& call = calls[id];
+    // Whether a call cut off with the connection was answered is not known: it is not called missed.
+    const bool missed = !quietly && call.direction == LiveCall::Direction::Incoming && !call.connectedAt;
     call.phase = LiveCall::Phase::ended(missed);
     const LiveCall ended = call;
     setLiveCalls(std::move(calls));

@@ -1,5 +1,6 @@
 #include "model/FritzModel.h"
 #include "model/HostRules.h"
+#include "model/ListSource.h"
 #include "model/ModelActions.h"
 #include "router/TR064Client.h"
 
@@ -10,35 +11,34 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const auto hostsURL = u"/upnp/control/hosts"_s;
-const auto hostsService = u"urn:dslforum-org:service:Hosts:1"_s;
 const auto knownKey = u"knownMACs"_s;
 
-// A list of a few thousand hosts takes longer to read than a frame lasts.
-QFuture<QList<NetHost>> readHosts(QByteArray document)
+ListSource hostList()
 {
-    return QtConcurrent::run([document] { return HostRules::read(document); });
+    return {TR064Services::hosts,
+            u"X_AVM-DE_GetHostListPath"_s,
+            {},
+            u"NewX_AVM-DE_HostListPath"_s,
+            u"Item"_s,
+            true};
+}
+
+// Sorting a few thousand hosts takes longer than a frame lasts.
+QFuture<QList<NetHost>> readHosts(QList<XMLRecords::Record> items)
+{
+    return QtConcurrent::run([items] { return HostRules::read(items); });
 }
 
 } // namespace
 
 QCoro::Task<> FritzModel::pollHosts()
 {
-    const auto router = client();
-    if (!router)
-        co_return;
     const auto alive = epoch();
-    const auto answer = co_await router->soap(hostsURL, hostsService, u"X_AVM-DE_GetHostListPath"_s);
-    if (!alive || !answer)
-        co_return;
-    const auto path = answer->constFind(u"NewX_AVM-DE_HostListPath"_s);
-    if (path == answer->cend())
-        co_return;
-    const auto document = co_await router->fetch(router->baseURL() + *path);
-    if (!alive || !document)
+    const auto items = co_await fetchList(hostList());
+    if (!items || !*items)
         co_return;
 
-    const QFuture<QList<NetHost>> reading = readHosts(*document);
+    const QFuture<QList<NetHost>> reading = readHosts(**items);
     const auto fresh = co_await reading;
     if (!alive)
         co_return;
@@ -67,7 +67,7 @@ void FritzModel::wake(const NetHost& host)
 {
     const auto woken = u"Weckruf an "_s + host.name + u" gesendet"_s;
     perform(u"Wake-on-LAN"_s, [model = QPointer(this), router = client(), mac = host.mac, woken] {
-        return ModelActions::call(model, router, hostsURL, hostsService, u"X_AVM-DE_WakeOnLANByMACAddress"_s,
+        return ModelActions::call(model, router, TR064Services::hosts, u"X_AVM-DE_WakeOnLANByMACAddress"_s,
                                   {{u"NewMACAddress"_s, mac}},
                                   [woken](FritzModel& m, const XMLLeaves::Map&) { m.flash(woken); });
     });

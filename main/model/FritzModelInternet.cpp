@@ -6,10 +6,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString commonControl = u"/igdupnp/control/WANCommonIFC1"_s;
-const QString commonService = u"urn:schemas-upnp-org:service:WANCommonInterfaceConfig:1"_s;
-const QString connectionControl = u"/igdupnp/control/WANIPConn1"_s;
-const QString connectionService = u"urn:schemas-upnp-org:service:WANIPConnection:1"_s;
 constexpr qsizetype maxRateSamples = 100;
 constexpr qsizetype maxOutages = 100;
 
@@ -44,7 +40,7 @@ QCoro::Task<> FritzModel::pollInternet()
     const Epoch alive = epoch();
 
     const quint64 reading = ++m_readingsSent;
-    const auto addon = co_await client->soap(commonControl, commonService, u"GetAddonInfos"_s);
+    const auto addon = co_await client->soap(TR064Services::wanCommonInterface, u"GetAddonInfos"_s);
     if (!alive)
         co_return;
     if (!addon) {
@@ -74,7 +70,7 @@ QCoro::Task<> FritzModel::pollInternet()
         m_rateHistory.remove(0, m_rateHistory.size() - maxRateSamples);
     emit historyChanged();
 
-    const auto status = co_await client->soap(connectionControl, connectionService, u"GetStatusInfo"_s);
+    const auto status = co_await client->soap(TR064Services::wanIPStatus, u"GetStatusInfo"_s);
     if (!alive)
         co_return;
     if (!status) {
@@ -86,8 +82,7 @@ QCoro::Task<> FritzModel::pollInternet()
     const qint64 uptime = status->value(u"NewUptime"_s).toLongLong(&ok);
     setUptime(ok ? uptime : 0);
 
-    const auto address =
-        co_await client->soap(connectionControl, connectionService, u"GetExternalIPAddress"_s);
+    const auto address = co_await client->soap(TR064Services::wanIPStatus, u"GetExternalIPAddress"_s);
     if (!alive)
         co_return;
     if (!address) {

@@ -13,13 +13,9 @@ QCoro::Task<TR064Result<void>> dropConnection(QPointer<FritzModel> model, std::s
 {
     if (!router)
         co_return std::unexpected(TR064Error::noCredentials());
-    auto answer =
-        co_await router->soap(u"/upnp/control/wanpppconn1"_s,
-                              u"urn:dslforum-org:service:WANPPPConnection:1"_s, u"ForceTermination"_s);
+    auto answer = co_await router->soap(TR064Services::wanPPPConnection, u"ForceTermination"_s);
     if (!answer)
-        answer =
-            co_await router->soap(u"/upnp/control/wanipconnection1"_s,
-                                  u"urn:dslforum-org:service:WANIPConnection:1"_s, u"ForceTermination"_s);
+        answer = co_await router->soap(TR064Services::wanIPConnection, u"ForceTermination"_s);
     if (!answer)
         co_return std::unexpected(answer.error());
     if (model)
@@ -35,8 +31,7 @@ QCoro::Task<> FritzModel::checkFirmware()
     if (!router)
         co_return;
     const auto alive = epoch();
-    const auto answer = co_await router->soap(u"/upnp/control/userif"_s,
-                                              u"urn:dslforum-org:service:UserInterface:1"_s, u"GetInfo"_s);
+    const auto answer = co_await router->soap(TR064Services::userInterface, u"GetInfo"_s);
     if (!alive || !answer)
         co_return;
     const auto version = answer->value(u"NewX_AVM-DE_Version"_s);
@@ -63,11 +58,11 @@ void FritzModel::checkVolumeLimit()
 void FritzModel::loadDeviceLog()
 {
     perform(u"Protokoll"_s, [model = QPointer(this), router = client()] {
-        return ModelActions::call(
-            model, router, u"/upnp/control/deviceinfo"_s, u"urn:dslforum-org:service:DeviceInfo:1"_s,
-            u"GetDeviceLog"_s, {}, [](FritzModel& m, const XMLLeaves::Map& answer) {
-                m.setDeviceLog(answer.value(u"NewDeviceLog"_s).split(u'\n', Qt::SkipEmptyParts));
-            });
+        return ModelActions::call(model, router, TR064Services::deviceInfo, u"GetDeviceLog"_s, {},
+                                  [](FritzModel& m, const XMLLeaves::Map& answer) {
+                                      m.setDeviceLog(
+                                          answer.value(u"NewDeviceLog"_s).split(u'\n', Qt::SkipEmptyParts));
+                                  });
     });
 }
 
@@ -90,8 +85,7 @@ void FritzModel::reboot()
         return;
     perform(u"Neustart"_s, [model = QPointer(this), router = client()] {
         return ModelActions::call(
-            model, router, u"/upnp/control/deviceconfig"_s, u"urn:dslforum-org:service:DeviceConfig:1"_s,
-            u"Reboot"_s, {},
+            model, router, TR064Services::deviceConfig, u"Reboot"_s, {},
             [](FritzModel& m, const XMLLeaves::Map&) { m.flash(u"FRITZ!Box startet neu …"_s); });
     });
 }

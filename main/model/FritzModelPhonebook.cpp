@@ -1,4 +1,5 @@
 #include "model/FritzModel.h"
+#include "model/ListSource.h"
 #include "model/MacContacts.h"
 #include "model/ModelActions.h"
 #include "model/NumberInfo.h"
@@ -14,11 +15,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString onTelURL = u"/upnp/control/x_contact"_s;
-const QString onTelService = u"urn:dslforum-org:service:X_AVM-DE_OnTel:1"_s;
-const QString voipURL = u"/upnp/control/x_voip"_s;
-const QString voipService = u"urn:dslforum-org:service:X_VoIP:1"_s;
 constexpr int maxPhones = 12;
+// The router is asked for this many calls, and no answer makes the list longer.
+constexpr int callListSize = 20;
+
+ListSource phonebookList(const QString& id)
+{
+    return {TR064Services::onTel,
+            u"GetPhonebook"_s,
+            {{u"NewPhonebookID"_s, id}},
+            u"NewPhonebookURL"_s,
+            u"contact"_s};
+}
+
+ListSource callList()
+{
+    ListSource source{TR064Services::onTel, u"GetCallList"_s, {}, u"NewCallListURL"_s, u"Call"_s};
+    source.query = u"&max="_s + QString::number(callListSize);
+    source.limit = callListSize;
+    return source;
+}
 
 // What click-to-dial sends: number characters and "+", "*", "#".
 QString dialable(const QString& number)
@@ -51,12 +67,12 @@ QCoro::Task<TR064Result<void>> dialNumber(QPointer<FritzModel> model, std::share
         co_return std::unexpected(TR064Error::noCredentials());
     if (!phone.isEmpty()) {
         const TR064Client::Arguments setting{{u"NewX_AVM-DE_PhoneName"_s, phone}};
-        const auto set = co_await router->soap(voipURL, voipService, u"X_AVM-DE_DialSetConfig"_s, setting);
+        const auto set = co_await router->soap(TR064Services::voip, u"X_AVM-DE_DialSetConfig"_s, setting);
         if (!set)
             co_return std::unexpected(set.error());
     }
     const TR064Client::Arguments dialing{{u"NewX_AVM-DE_PhoneNumber"_s, number}};
-    const auto dialed = co_await router->soap(voipURL, voipService, u"X_AVM-DE_DialNumber"_s, dialing);
+    const auto dialed = co_await router->soap(TR064Services::voip, u"X_AVM-DE_DialNumber"_s, dialing);
     if (!dialed)
         co_return std::unexpected(dialed.error());
     if (model)
@@ -104,25 +120,19 @@ QCoro::Task<> FritzModel::loadPhonebook()
     const Epoch current = epoch();
     if (!router)
         co_return;
-    const auto list = co_await router->soap(onTelURL, onTelService, u"GetPhonebookList"_s);
+    const auto list = co_await router->soap(TR064Services::onTel, u"GetPhonebookList"_s);
     if (!current || !list)
         co_return;
 
     QHash<QString, QString> book;
     const QStringList ids = list->value(u"NewPhonebookList"_s, u"0"_s).split(u',', Qt::SkipEmptyParts);
     for (const QString& piece : ids) {
-        const TR064Client::Arguments which{{u"NewPhonebookID"_s, piece.trimmed()}};
-        const auto answer = co_await router->soap(onTelURL, onTelService, u"GetPhonebook"_s, which);
+        const auto contacts = co_await fetchList(phonebookList(piece.trimmed()));
         if (!current)
             co_return;
-        if (!answer || !answer->contains(u"NewPhonebookURL"_s))
+        if (!contacts || !*contacts)
             continue;
-        const auto xml = co_await router->fetch(answer->value(u"NewPhonebookURL"_s));
-        if (!current)
-            co_return;
-        if (!xml)
-            continue;
-        book = co_await QtConcurrent::run(PhonebookRules::merge, std::move(book), *xml);
+        book = co_await QtConcurrent::run(PhonebookRules::merge, std::move(book), **contacts);
         if (!current)
             co_return;
     }
@@ -132,25 +142,15 @@ QCoro::Task<> FritzModel::loadPhonebook()
 
 QCoro::Task<TR064Result<void>> FritzModel::loadCallList()
 {
-    const auto router = client();
-    const Epoch current = epoch();
-    if (!router)
-        co_return std::unexpected(TR064Error::noCredentials());
-    const auto answer = co_await router->soap(onTelURL, onTelService, u"GetCallList"_s);
-    if (!answer)
-        co_return std::unexpected(answer.error());
-    if (!current || !answer->contains(u"NewCallListURL"_s))
-        co_return TR064Result<void>{};
-    const auto xml = co_await router->fetch(answer->value(u"NewCallListURL"_s) + u"&max=20"_s);
-    if (!xml)
-        co_return std::unexpected(xml.error());
-    const auto records = co_await QtConcurrent::run(XMLRecords::parse, *xml, u"Call"_s);
-    if (!current)
+    const auto records = co_await fetchList(callList());
+    if (!records)
+        co_return std::unexpected(records.error());
+    if (!*records)
         co_return TR064Result<void>{};
 
     QList<CallEntry> calls;
-    calls.reserve(records.size());
-    for (const XMLRecords::Record& record : records) {
+    calls.reserve(records->value().size());
+    for (const XMLRecords::Record& record : **records) {
         const auto text = [&record](const QString& key) {
             return XMLRecords::first(record, key).value_or(QString());
         };
@@ -177,7 +177,7 @@ QCoro::Task<> FritzModel::loadPhones()
     QStringList names;
     for (int index = 1; index <= maxPhones; ++index) {
         const TR064Client::Arguments port{{u"NewIndex"_s, QString::number(index)}};
-        const auto answer = co_await router->soap(voipURL, voipService, u"X_AVM-DE_GetPhonePort"_s, port);
+        const auto answer = co_await router->soap(TR064Services::voip, u"X_AVM-DE_GetPhonePort"_s, port);
         if (!current)
             co_return;
         const QString name = answer ? answer->value(u"NewX_AVM-DE_PhoneName"_s) : QString();
@@ -201,6 +201,6 @@ void FritzModel::dial(const QString& number)
 void FritzModel::hangup()
 {
     perform(u"Auflegen"_s, [model = QPointer(this), router = client()] {
-        return ModelActions::call(model, router, voipURL, voipService, u"X_AVM-DE_DialHangup"_s, {}, {});
+        return ModelActions::call(model, router, TR064Services::voip, u"X_AVM-DE_DialHangup"_s, {}, {});
     });
 }

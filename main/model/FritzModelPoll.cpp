@@ -45,6 +45,13 @@ void FritzModel::start()
         QTimer::singleShot(2s, this, &FritzModel::simulateCall);
 }
 
+std::shared_ptr<TR064Client> FritzModel::newClient() const
+{
+    // Requests in flight keep an old client; it goes once the last of them has ended.
+    return std::shared_ptr<TR064Client>(new TR064Client(host(), user(), password()),
+                                        [](TR064Client* client) { client->deleteLater(); });
+}
+
 void FritzModel::restart()
 {
     ++m_generation;
@@ -53,9 +60,7 @@ void FritzModel::restart()
         m_monitor->stop();
         m_monitor->deleteLater();
     }
-    // Requests in flight keep the old client; it goes once the last of them has ended.
-    m_client.reset(new TR064Client(host(), user(), password()),
-                   [](TR064Client* client) { client->deleteLater(); });
+    m_client = newClient();
 
     m_phonebook.clear();
     m_phonebookLoaded.reset();
@@ -74,8 +79,11 @@ void FritzModel::restart()
     connect(
         m_monitor, &CallMonitor::state, this,
         [this, generation = m_generation](const CallMonitor::State& state) {
-            if (generation == m_generation)
-                setMonitorState(state);
+            if (generation != m_generation)
+                return;
+            setMonitorState(state);
+            if (state.kind == CallMonitor::State::Kind::Failed)
+                endCarriedCalls();
         },
         Qt::QueuedConnection);
     m_monitor->start();

@@ -8,8 +8,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const auto homeautoURL = u"/upnp/control/x_homeauto"_s;
-const auto homeautoService = u"urn:dslforum-org:service:X_AVM-DE_Homeauto:1"_s;
 constexpr int maxDevices = 64;
 
 QCoro::Task<TR064Result<void>> switchPlug(QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
@@ -20,7 +18,7 @@ QCoro::Task<TR064Result<void>> switchPlug(QPointer<FritzModel> model, std::share
     TR064Client::Arguments arguments; // no braced lists in coroutines: GCC 12 miscompiles them
     arguments.insert(u"NewAIN"_s, ain);
     arguments.insert(u"NewSwitchState"_s, on ? u"ON"_s : u"OFF"_s);
-    const auto answer = co_await router->soap(homeautoURL, homeautoService, u"SetSwitch"_s, arguments);
+    const auto answer = co_await router->soap(TR064Services::homeauto, u"SetSwitch"_s, arguments);
     if (!answer)
         co_return std::unexpected(answer.error());
     co_return co_await ModelActions::reloadAfter(model, 600ms, &FritzModel::loadSmartHome);
@@ -51,7 +49,7 @@ QCoro::Task<> FritzModel::loadSmartHome()
         TR064Client::Arguments arguments; // no braced lists in coroutines: GCC 12 miscompiles them
         arguments.insert(u"NewIndex"_s, QString::number(index));
         const auto info =
-            co_await router->soap(homeautoURL, homeautoService, u"GetGenericDeviceInfos"_s, arguments);
+            co_await router->soap(TR064Services::homeauto, u"GetGenericDeviceInfos"_s, arguments);
         if (!alive)
             co_return;
         if (!info)

@@ -1,5 +1,6 @@
 #include "model/AudioPlayback.h"
 #include "model/FritzModel.h"
+#include "model/ListSource.h"
 #include "router/TR064Client.h"
 #include "router/XMLRecords.h"
 
@@ -13,14 +14,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString tamURL = u"/upnp/control/x_tam"_s;
-const QString tamService = u"urn:dslforum-org:service:X_AVM-DE_TAM:1"_s;
 constexpr auto playbackGrace = 500ms;
 
 TR064Client::Arguments messageArguments(const TAMMessage& message)
 {
     return {{u"NewIndex"_s, QString::number(message.tam)},
             {u"NewMessageIndex"_s, QString::number(message.index)}};
+}
+
+ListSource messageList(int tam)
+{
+    return {TR064Services::tam,
+            u"GetMessageList"_s,
+            {{u"NewIndex"_s, QString::number(tam)}},
+            u"NewURL"_s,
+            u"Message"_s};
 }
 
 std::optional<int> integer(const std::optional<QString>& text)
@@ -54,7 +62,7 @@ QCoro::Task<> FritzModel::loadTAM()
     const Epoch current = epoch();
     if (!router)
         co_return;
-    const auto list = co_await router->soap(tamURL, tamService, u"GetList"_s);
+    const auto list = co_await router->soap(TR064Services::tam, u"GetList"_s);
     if (!current || !list || !list->contains(u"NewTAMList"_s))
         co_return;
 
@@ -66,18 +74,12 @@ QCoro::Task<> FritzModel::loadTAM()
         const std::optional<int> tam = integer(XMLRecords::first(item, u"Index"_s));
         if (!tam)
             continue;
-        const TR064Client::Arguments machine{{u"NewIndex"_s, QString::number(*tam)}};
-        const auto answer = co_await router->soap(tamURL, tamService, u"GetMessageList"_s, machine);
+        const auto records = co_await fetchList(messageList(*tam));
         if (!current)
             co_return;
-        if (!answer || !answer->contains(u"NewURL"_s))
+        if (!records || !*records)
             continue;
-        const auto xml = co_await router->fetch(answer->value(u"NewURL"_s));
-        if (!current)
-            co_return;
-        if (!xml)
-            continue;
-        for (const XMLRecords::Record& record : XMLRecords::parse(*xml, u"Message"_s)) {
+        for (const XMLRecords::Record& record : **records) {
             const auto text = [&record](const QString& key) {
                 return XMLRecords::first(record, key).value_or(QString());
             };
@@ -185,7 +187,7 @@ void FritzModel::markTAM(const TAMMessage& message)
         if (router) {
             TR064Client::Arguments arguments = messageArguments(message);
             arguments.insert(u"NewMarkedAsRead"_s, u"1"_s);
-            co_await router->soap(tamURL, tamService, u"MarkMessage"_s, arguments);
+            co_await router->soap(TR064Services::tam, u"MarkMessage"_s, arguments);
         }
         if (!model)
             co_return;
@@ -214,7 +216,7 @@ void FritzModel::deleteTAM(const TAMMessage& asked)
         if (!router)
             co_return std::unexpected(TR064Error::noCredentials());
         const auto answer =
-            co_await router->soap(tamURL, tamService, u"DeleteMessage"_s, messageArguments(message));
+            co_await router->soap(TR064Services::tam, u"DeleteMessage"_s, messageArguments(message));
         if (!answer)
             co_return std::unexpected(answer.error());
         if (model)

@@ -11,25 +11,19 @@ using namespace std::chrono_literals;
 namespace {
 
 QCoro::Task<TR064Result<void>> switchWLAN(QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
-                                          QString controlURL, QString serviceType, bool on)
+                                          TR064Service service, bool on)
 {
     if (!router)
         co_return std::unexpected(TR064Error::noCredentials());
     TR064Client::Arguments arguments; // no braced lists in coroutines: GCC 12 miscompiles them
     arguments.insert(u"NewEnable"_s, on ? u"1"_s : u"0"_s);
-    const auto answer = co_await router->soap(controlURL, serviceType, u"SetEnable"_s, arguments);
+    const auto answer = co_await router->soap(service, u"SetEnable"_s, arguments);
     if (!answer)
         co_return std::unexpected(answer.error());
     co_return co_await ModelActions::reloadAfter(model, 1s, &FritzModel::loadWLANs);
 }
 
 } // namespace
-
-FritzModel::WLANService FritzModel::wlanService(int number)
-{
-    const auto n = QString::number(number);
-    return {u"/upnp/control/wlanconfig"_s + n, u"urn:dslforum-org:service:WLANConfiguration:"_s + n};
-}
 
 QCoro::Task<> FritzModel::loadWLANs()
 {
@@ -42,8 +36,7 @@ QCoro::Task<> FritzModel::loadWLANs()
     const auto alive = epoch();
     QList<WLANInfo> list;
     for (int n = 1; n <= count; ++n) {
-        const auto service = wlanService(n);
-        const auto info = co_await router->soap(service.controlURL, service.serviceType, u"GetInfo"_s);
+        const auto info = co_await router->soap(TR064Services::wlan(n), u"GetInfo"_s);
         if (!alive)
             co_return;
         if (info)
@@ -55,7 +48,7 @@ QCoro::Task<> FritzModel::loadWLANs()
 void FritzModel::setWLAN(const WLANInfo& wlan, bool on)
 {
     // The question runs its own event loop, in which a reload may replace the row passed in.
-    const auto service = wlanService(wlan.id);
+    const auto service = TR064Services::wlan(wlan.id);
     if (!on && !wlan.isGuest) {
         const auto title = wlan.band + u"-WLAN ausschalten?"_s;
         const auto text =
@@ -66,7 +59,7 @@ void FritzModel::setWLAN(const WLANInfo& wlan, bool on)
             return;
     }
     perform(u"WLAN"_s, [model = QPointer(this), router = client(), service, on] {
-        return switchWLAN(model, router, service.controlURL, service.serviceType, on);
+        return switchWLAN(model, router, service, on);
     });
 }
 
@@ -77,11 +70,11 @@ QCoro::Task<TR064Result<FritzModel::WLANQR>> FritzModel::wlanQR(const WLANInfo& 
     const auto router = client();
     if (!router)
         co_return std::unexpected(TR064Error::noCredentials());
-    const auto service = wlanService(wlan.id);
-    const auto info = co_await router->soap(service.controlURL, service.serviceType, u"GetInfo"_s);
+    const auto service = TR064Services::wlan(wlan.id);
+    const auto info = co_await router->soap(service, u"GetInfo"_s);
     if (!info)
         co_return std::unexpected(info.error());
-    const auto keys = co_await router->soap(service.controlURL, service.serviceType, u"GetSecurityKeys"_s);
+    const auto keys = co_await router->soap(service, u"GetSecurityKeys"_s);
     if (!keys)
         co_return std::unexpected(keys.error());
 

@@ -32,10 +32,10 @@ QList<uint> nameKey(const QString& name)
 
 } // namespace
 
-QList<NetHost> HostRules::read(QByteArrayView document)
+QList<NetHost> HostRules::read(const QList<XMLRecords::Record>& items)
 {
     QList<NetHost> hosts;
-    for (const auto& item : XMLRecords::parse(document, u"Item"_s))
+    for (const auto& item : items)
         hosts.append(hostFrom(item));
     sort(hosts);
     return hosts;

@@ -2,8 +2,8 @@
 
 #include "model/Notice.h"
 #include "model/Records.h"
+#include "router/XMLRecords.h"
 
-#include <QByteArrayView>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -11,9 +11,9 @@
 // The rules of the home-network host list, apart from the model so they can be tested alone.
 namespace HostRules {
 
-// The router's host-list document as hosts, in the display order: active hosts first, then
-// by lower-cased name in code-point order; ties keep the router's order.
-QList<NetHost> read(QByteArrayView document);
+// The records "Item" of the router's host-list document as hosts, in the display order: active
+// hosts first, then by lower-cased name in code-point order; ties keep the router's order.
+QList<NetHost> read(const QList<XMLRecords::Record>& items);
 void sort(QList<NetHost>& hosts);
 
 struct Review

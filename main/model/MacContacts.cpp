@@ -9,15 +9,12 @@
 #include <QHash>
 #include <QMutex>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,7 +23,6 @@ constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 // Lookups come in bursts (a call list names up to 20 callers); one look at the files per burst
 // is enough, and an edited card shows at the latest this much later.
 constexpr qint64 rescanAfterMs = 5000;
-constexpr int readerNice = 10;
 
 // What one look at the folder found: the parsed files and the index by number. Immutable once
 // published, so lookups read it without waiting for a scan under way.
@@ -93,14 +89,6 @@ QHash<QString, Snapshot::CardRef> buildIndex(const QHash<QByteArray, Snapshot::F
     return index;
 }
 
-// Threads of their own for reading the files: the niceness they take stays with them. Never
-// destroyed, so a read still under way at exit finds it.
-QThreadPool& readers()
-{
-    static QThreadPool* const pool = new QThreadPool;
-    return *pool;
-}
-
 // One stat per file; only new or changed files are parsed again, in parallel.
 SnapshotPtr scan(const SnapshotPtr& previous, const QString& folder)
 {
@@ -135,12 +123,8 @@ SnapshotPtr scan(const SnapshotPtr& previous, const QString& folder)
         next->files.insert(key, {modified, status.st_size, {}});
         changed.append(key);
     }
-    const QList<QList<VCard::Card>> parsed =
-        QtConcurrent::blockingMapped(&readers(), changed, [](const QByteArray& path) {
-            // Reading thousands of cards must not slow the GUI thread (a call's notice above all).
-            setpriority(PRIO_PROCESS, pid_t(gettid()), readerNice);
-            return readCards(QFile::decodeName(path));
-        });
+    const QList<QList<VCard::Card>> parsed = QtConcurrent::blockingMapped(
+        changed, [](const QByteArray& path) { return readCards(QFile::decodeName(path)); });
     for (qsizetype i = 0; i < changed.size(); ++i)
         next->files[changed[i]].cards = parsed[i];
     const bool unchanged = sameFolder && changed.isEmpty() && next->files.size() == previous->files.size();

@@ -5,13 +5,12 @@
 #include <QCoro/QCoroTimer>
 
 QCoro::Task<TR064Result<void>> ModelActions::call(QPointer<FritzModel> model,
-                                                  std::shared_ptr<TR064Client> router, QString controlURL,
-                                                  QString serviceType, QString action,
-                                                  TR064Client::Arguments arguments, Then then)
+                                                  std::shared_ptr<TR064Client> router, TR064Service service,
+                                                  QString action, TR064Client::Arguments arguments, Then then)
 {
     if (!router)
         co_return std::unexpected(TR064Error::noCredentials());
-    const auto answer = co_await router->soap(controlURL, serviceType, action, arguments);
+    const auto answer = co_await router->soap(service, action, arguments);
     if (!answer)
         co_return std::unexpected(answer.error());
     if (model && then)

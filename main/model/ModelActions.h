@@ -20,8 +20,8 @@ using Then = std::function<void(FritzModel& model, const XMLLeaves::Map& answer)
 // Calls one TR-064 action; on success hands its answer to `then` (when given) while the model
 // still exists. Without a client (the developer modes) it fails as noCredentials.
 QCoro::Task<TR064Result<void>> call(QPointer<FritzModel> model, std::shared_ptr<TR064Client> router,
-                                    QString controlURL, QString serviceType, QString action,
-                                    TR064Client::Arguments arguments, Then then);
+                                    TR064Service service, QString action, TR064Client::Arguments arguments,
+                                    Then then);
 
 // The tail of a switching action: gives the router a moment to apply the change, then awaits
 // the loader that shows it, so `busy` holds the action's label until the list is current.

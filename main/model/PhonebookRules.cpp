@@ -1,15 +1,14 @@
 #include "model/PhonebookRules.h"
 
 #include "model/PhoneNumber.h"
-#include "router/XMLRecords.h"
 
 using namespace Qt::StringLiterals;
 
 namespace PhonebookRules {
 
-QHash<QString, QString> merge(QHash<QString, QString> book, const QByteArray& xml)
+QHash<QString, QString> merge(QHash<QString, QString> book, const QList<XMLRecords::Record>& contacts)
 {
-    for (const XMLRecords::Record& contact : XMLRecords::parse(xml, u"contact"_s)) {
+    for (const XMLRecords::Record& contact : contacts) {
         const std::optional<QString> name = XMLRecords::first(contact, u"realName"_s);
         if (!name)
             continue;

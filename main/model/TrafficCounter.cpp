@@ -184,5 +184,7 @@ std::optional<QString> TrafficCounter::trackingSince() const
     const QDate date = QDate::fromString(first, dayFormat);
     if (!date.isValid())
         return std::nullopt;
-    return QLocale().toString(date, QLocale::ShortFormat);
+    // The program speaks German whatever the desktop's locale; the short form's two-digit year
+    // reads badly ("10.03.30").
+    return QLocale(QLocale::German, QLocale::Germany).toString(date, QStringLiteral("d. MMM yyyy"));
 }

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QMap>
+#include <algorithm>
 
 namespace {
 using Params = QMap<QByteArray, QByteArray>;
@@ -50,6 +51,13 @@ Params readParams(const QByteArray& text, qsizetype& at)
     return params;
 }
 
+// Values go back into the Authorization header: a line break there would start a header of the
+// router's choosing.
+bool hasControlCharacter(const QByteArray& value)
+{
+    return std::ranges::any_of(value, [](char c) { return (uchar(c) < 0x20 && c != '\t') || c == 0x7f; });
+}
+
 QByteArray quoted(const QByteArray& value)
 {
     QByteArray escaped = value;
@@ -71,7 +79,7 @@ std::optional<DigestChallenge> DigestChallenge::parse(const QByteArray& wwwAuthe
         const QByteArray scheme = text.mid(at, end - at).toLower();
         at = end;
         const Params params = readParams(text, at);
-        if (scheme != "digest")
+        if (scheme != "digest" || std::ranges::any_of(params, hasControlCharacter))
             continue;
         DigestChallenge challenge;
         challenge.m_realm = params.value("realm");

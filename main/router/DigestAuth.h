@@ -11,7 +11,8 @@ class DigestChallenge
 {
 public:
     // The Digest challenge among the WWW-Authenticate challenges, if there is one that the client
-    // can answer (MD5 or SHA-256, with or without "-sess"; qop "auth" or none).
+    // can answer (MD5 or SHA-256, with or without "-sess"; qop "auth" or none) and whose values
+    // hold no control characters.
     static std::optional<DigestChallenge> parse(const QByteArray& wwwAuthenticate);
 
     // The Authorization header for one request; each call uses the next nonce count.

@@ -185,6 +185,12 @@ QCoro::Task<TR064Result<XMLLeaves::Map>> TR064Client::soap(QString controlURL, Q
     co_return XMLLeaves::parse(*answer);
 }
 
+QCoro::Task<TR064Result<XMLLeaves::Map>> TR064Client::soap(const TR064Service& service, QString action,
+                                                           Arguments arguments)
+{
+    return soap(service.controlURL, service.serviceType, std::move(action), std::move(arguments));
+}
+
 QCoro::Task<TR064Result<QByteArray>> TR064Client::fetch(QString url)
 {
     const std::optional<QUrl> parsed = absoluteURL(url);

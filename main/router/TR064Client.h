@@ -2,10 +2,12 @@
 
 #include "router/DigestAuth.h"
 #include "router/TR064Error.h"
+#include "router/TR064Services.h"
 #include "router/XMLLeaves.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -38,6 +40,8 @@ public:
 
     QCoro::Task<TR064Result<XMLLeaves::Map>> soap(QString controlURL, QString serviceType, QString action,
                                                   Arguments arguments = {});
+    QCoro::Task<TR064Result<XMLLeaves::Map>> soap(const TR064Service& service, QString action,
+                                                  Arguments arguments = {});
     QCoro::Task<TR064Result<QByteArray>> fetch(QString url);
     // Runs a prepared request and maps the HTTP status; soap, fetch and the login go through it.
     // A request without a transfer timeout of its own gets the client's 8 s; every request ends
@@ -45,7 +49,8 @@ public:
     QCoro::Task<TR064Result<QByteArray>> load(QNetworkRequest request, QByteArray verb = "GET",
                                               QByteArray body = {});
 
-    // A session id from the router's login page, reused for 600 s.
+    // A session id from the router's login page, reused for 600 s. Callers that ask while a
+    // login runs share it.
     QCoro::Task<TR064Result<QString>> sid();
     // Sends one home-automation command with a session id; answers the body as text.
     QCoro::Task<TR064Result<QString>> aha(QString ain, QString command,
@@ -68,6 +73,7 @@ public:
 private:
     void authorize(QNetworkRequest& request, const QByteArray& verb);
     QNetworkReply* send(const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body);
+    QCoro::Task<TR064Result<QString>> login();
 
     QString m_host;
     QString m_user;
@@ -77,6 +83,7 @@ private:
     QUrl m_digestURL;                        // the request that drew it
     mutable QMutex m_lock;
     std::optional<QString> m_cachedSID;
+    QFuture<TR064Result<QString>> m_login; // the login under way, if any
     // Monotonic, so that a change of the wall clock neither extends nor ends a session early.
     std::chrono::steady_clock::time_point m_sidTime;
 };

@@ -2,6 +2,7 @@
 
 #include "router/NetworkErrorText.h"
 
+#include <QLocale>
 #include <QMetaEnum>
 
 TR064Error TR064Error::transport(QNetworkReply::NetworkError error, const QString& text)
@@ -27,6 +28,9 @@ QString TR064Error::message() const
         return NetworkErrorText::german(QNetworkReply::NetworkError(m_status));
     case Kind::TooLarge:
         return QStringLiteral("Antwort der FRITZ!Box zu groß (mehr als %1 MiB)").arg(m_status);
+    case Kind::TooManyRounds:
+        return QStringLiteral("Anmeldung abgebrochen: Die FRITZ!Box verlangt mehr als %1 Rechenrunden")
+            .arg(QLocale(QLocale::German).toString(m_status));
     }
     Q_UNREACHABLE();
 }
@@ -48,6 +52,8 @@ QString TR064Error::describe() const
         return QStringLiteral("network(%1: %2)").arg(m_code, m_text);
     case Kind::TooLarge:
         return QStringLiteral("tooLarge");
+    case Kind::TooManyRounds:
+        return QStringLiteral("tooManyRounds");
     }
     Q_UNREACHABLE();
 }

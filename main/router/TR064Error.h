@@ -11,7 +11,16 @@
 class TR064Error
 {
 public:
-    enum class Kind { Http, Upnp, AuthFailed, NoCredentials, BadResponse, Transport, TooLarge };
+    enum class Kind {
+        Http,
+        Upnp,
+        AuthFailed,
+        NoCredentials,
+        BadResponse,
+        Transport,
+        TooLarge,
+        TooManyRounds
+    };
 
     static TR064Error http(int status) { return TR064Error(Kind::Http, status, {}); }
     static TR064Error upnp(const QString& code) { return TR064Error(Kind::Upnp, 0, code); }
@@ -23,6 +32,8 @@ public:
     static TR064Error transport(QNetworkReply::NetworkError error, const QString& text);
     // An answer body beyond the size any router document can have.
     static TR064Error tooLarge(qint64 limit) { return TR064Error(Kind::TooLarge, int(limit >> 20), {}); }
+    // A login challenge that asks for more key-derivation rounds per stage than `limit`.
+    static TR064Error tooManyRounds(int limit) { return TR064Error(Kind::TooManyRounds, limit, {}); }
 
     Kind kind() const { return m_kind; }
 

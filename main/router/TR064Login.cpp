@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
 #include <QStringEncoder>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr std::chrono::seconds sessionLifetime{600};
 constexpr qsizetype keyLength = 32;
+// Routers ask for tens of thousands of rounds per stage. A page that asks for billions would keep
+// a core busy for many minutes at every login.
+constexpr quint32 maxRounds = 5'000'000;
 
 // Unicode letters, marks and numbers stay (as UTF-8); every other character becomes "%XX" per
 // UTF-8 byte, so "$", "-", "@", "." and "&" are encoded as well.
@@ -47,9 +51,9 @@ std::optional<quint32> decimalCount(const QString& text)
     return ok ? std::optional(value) : std::nullopt;
 }
 
-// The answer to the login page's challenge; nothing when a version-2 challenge is malformed.
-// Version 2 is two rounds of PBKDF2, otherwise the older MD5 scheme over UTF-16LE.
-std::optional<QString> challengeResponse(const QString& challenge, const QString& password)
+// The answer to the login page's challenge. Version 2 is two stages of PBKDF2, otherwise the
+// older MD5 scheme over UTF-16LE.
+TR064Result<QString> challengeResponse(const QString& challenge, const QString& password)
 {
     if (!challenge.startsWith(QLatin1String("2$"))) {
         QStringEncoder utf16le(QStringEncoder::Utf16LE);
@@ -59,15 +63,35 @@ std::optional<QString> challengeResponse(const QString& challenge, const QString
     }
     const QStringList pieces = challenge.split(u'$', Qt::SkipEmptyParts);
     if (pieces.size() != 5)
-        return std::nullopt;
+        return std::unexpected(TR064Error::badResponse());
     const std::optional<quint32> rounds1 = decimalCount(pieces[1]);
     const std::optional<quint32> rounds2 = decimalCount(pieces[3]);
     if (!rounds1 || !rounds2)
-        return std::nullopt;
+        return std::unexpected(TR064Error::badResponse());
+    if (*rounds1 > maxRounds || *rounds2 > maxRounds)
+        return std::unexpected(TR064Error::tooManyRounds(int(maxRounds)));
     const QByteArray hash1 =
         TR064Client::pbkdf2(password.toUtf8(), TR064Client::hexData(pieces[2]), *rounds1);
     const QByteArray hash2 = TR064Client::pbkdf2(hash1, TR064Client::hexData(pieces[4]), *rounds2);
     return pieces[4] + u'$' + TR064Client::hex(hash2);
+}
+
+using LoginPromise = QPromise<TR064Result<QString>>;
+
+QCoro::Task<> fulfil(QCoro::Task<TR064Result<QString>> task, std::shared_ptr<LoginPromise> promise)
+{
+    promise->addResult(co_await std::move(task));
+    promise->finish();
+}
+
+// Runs `task` to its end whoever waits for it, and hands its result to every waiter.
+QFuture<TR064Result<QString>> shared(QCoro::Task<TR064Result<QString>> task)
+{
+    auto promise = std::make_shared<LoginPromise>();
+    promise->start();
+    QFuture<TR064Result<QString>> future = promise->future();
+    fulfil(std::move(task), std::move(promise));
+    return future;
 }
 
 } // namespace
@@ -85,7 +109,15 @@ QCoro::Task<TR064Result<QString>> TR064Client::sid()
         co_return *cached;
     if (m_password.isEmpty())
         co_return std::unexpected(TR064Error::noCredentials());
+    // Callers that come while a login runs wait for it: one key derivation, not one per caller.
+    if (m_login.isFinished())
+        m_login = shared(login());
+    const QFuture<TR064Result<QString>> login = m_login;
+    co_return co_await login;
+}
 
+QCoro::Task<TR064Result<QString>> TR064Client::login()
+{
     const QString url = webURL() + QLatin1String("/login_sid.lua?version=2");
     const TR064Result<QByteArray> page = co_await fetch(url);
     if (!page)
@@ -96,12 +128,12 @@ QCoro::Task<TR064Result<QString>> TR064Client::sid()
 
     // Key derivation takes tens of milliseconds: keep it off the caller's thread.
     QPointer<TR064Client> self(this);
-    const std::optional<QString> response =
+    const TR064Result<QString> response =
         co_await QtConcurrent::run(challengeResponse, challenge, m_password);
     if (!self)
         co_return std::unexpected(TR064Error::authFailed());
     if (!response)
-        co_return std::unexpected(TR064Error::badResponse());
+        co_return std::unexpected(response.error());
 
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader,

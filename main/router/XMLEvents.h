@@ -4,11 +4,12 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QXmlStreamReader>
+#include <type_traits>
 
 // The event walk both XML readers share: element names as written (prefix included, no
 // namespace processing), character data gathered between two element events and trimmed at
 // the element's end. Attributes, comments, processing instructions and CDATA are not
-// collected. Stops quietly at the first parse error.
+// collected. Stops quietly at the first parse error, and when `onEnd` returns false.
 namespace XMLEvents {
 template <class OnStart, class OnEnd> void walk(QByteArrayView xml, OnStart onStart, OnEnd onEnd)
 {
@@ -26,7 +27,12 @@ template <class OnStart, class OnEnd> void walk(QByteArrayView xml, OnStart onSt
                 text.append(reader.text());
             break;
         case QXmlStreamReader::EndElement:
-            onEnd(reader.qualifiedName(), QStringView(text).trimmed());
+            if constexpr (std::is_same_v<std::invoke_result_t<OnEnd, QStringView, QStringView>, bool>) {
+                if (!onEnd(reader.qualifiedName(), QStringView(text).trimmed()))
+                    return;
+            } else {
+                onEnd(reader.qualifiedName(), QStringView(text).trimmed());
+            }
             text.resize(0);
             break;
         default:

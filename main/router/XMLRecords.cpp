@@ -2,31 +2,45 @@
 
 #include "router/XMLEvents.h"
 
-#include <deque>
+#include <QHashFunctions>
+#include <unordered_set>
 
 namespace {
 // Field names repeat in every record: share one string per name instead of building a new one per
-// element.
+// element. Looked up by hash, so a document with many distinct names still costs its length.
 class Names
 {
 public:
     const QString& operator()(QStringView name)
     {
-        for (const QString& known : m_names)
-            if (known == name)
-                return known;
-        m_names.push_back(name.toString());
-        return m_names.back();
+        auto found = m_names.find(name);
+        if (found == m_names.end())
+            found = m_names.insert(name.toString()).first;
+        return *found;
     }
 
 private:
-    std::deque<QString> m_names;
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(QStringView name) const { return qHash(name); }
+    };
+    struct Equal
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a == b; }
+    };
+    // Elements of an unordered set keep their place when it grows, so the references handed out
+    // stay valid.
+    std::unordered_set<QString, Hash, Equal> m_names;
 };
 } // namespace
 
-QList<XMLRecords::Record> XMLRecords::parse(QByteArrayView xml, const QString& record)
+QList<XMLRecords::Record> XMLRecords::parse(QByteArrayView xml, const QString& record, qsizetype limit)
 {
     QList<Record> records;
+    if (limit == 0)
+        return records;
     Names names;
     std::optional<Record> current;
     XMLEvents::walk(
@@ -44,6 +58,7 @@ QList<XMLRecords::Record> XMLRecords::parse(QByteArrayView xml, const QString& r
             } else if (current && !value.isEmpty()) {
                 (*current)[names(name)].append(value.toString());
             }
+            return records.size() != limit;
         });
     return records;
 }

@@ -11,7 +11,8 @@
 // of every element nested in it to its non-empty trimmed texts in document order.
 namespace XMLRecords {
 using Record = QHash<QString, QStringList>;
-QList<Record> parse(QByteArrayView xml, const QString& record);
+// With a `limit` of 0 or more, reading stops once that many records are complete.
+QList<Record> parse(QByteArrayView xml, const QString& record, qsizetype limit = -1);
 // The first text of a record field, or none.
 std::optional<QString> first(const Record& record, const QString& key);
 } // namespace XMLRecords

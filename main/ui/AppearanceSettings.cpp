@@ -2,15 +2,13 @@
 
 #include "model/Settings.h"
 #include "ui/Backdrop.h"
+#include "ui/SegmentedPicker.h"
 #include "ui/SymbolView.h"
 #include "ui/Text.h"
 
-#include <QButtonGroup>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSlider>
-#include <QToolButton>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -49,37 +47,21 @@ protected:
     }
 };
 
-QToolButton* modeButton(const QString& title, const QString& name)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(title);
-    button->setCheckable(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
 } // namespace
 
 AppearanceSettings::AppearanceSettings(QWidget* parent)
-    : QWidget(parent), m_modes(new QButtonGroup(this)), m_opacity(new QSlider(Qt::Horizontal)),
+    : QWidget(parent), m_modes(new SegmentedPicker({u"System"_s, u"Hell"_s, u"Dunkel"_s})),
+      m_opacity(new QSlider(Qt::Horizontal)),
       m_opacityLabel(new Text(Look::TextStyle::Body, Look::Tone::Secondary))
 {
-    auto* picker = new QHBoxLayout;
-    picker->setSpacing(0);
-    const std::pair<QString, QString> modes[] = {
-        {u"System"_s, u"system"_s}, {u"Hell"_s, u"light"_s}, {u"Dunkel"_s, u"dark"_s}};
-    for (int mode = 0; mode < 3; ++mode) {
-        auto* button = modeButton(modes[mode].first, modes[mode].second);
-        m_modes->addButton(button, mode);
-        picker->addWidget(button);
-    }
-    connect(m_modes, &QButtonGroup::idClicked, this,
+    m_modes->setObjectName(u"appearance"_s);
+    // Picker ids are the stored modes: 0 system, 1 light, 2 dark.
+    connect(m_modes, &SegmentedPicker::picked, this,
             [](int mode) { Settings::shared().setValue(Look::appearanceKey, mode); });
-    connect(m_modes, &QButtonGroup::idToggled, this, &AppearanceSettings::markChosenMode);
     auto* appearance = new QHBoxLayout;
     appearance->addWidget(new Text(u"Erscheinungsbild"_s));
     appearance->addStretch(1);
-    appearance->addLayout(picker);
+    appearance->addWidget(m_modes);
 
     m_opacity->setObjectName(u"opacity"_s);
     m_opacity->setRange(0, sliderSteps);
@@ -126,31 +108,11 @@ AppearanceSettings::AppearanceSettings(QWidget* parent)
     });
 }
 
-void AppearanceSettings::markChosenMode()
-{
-    // The chosen segment in the accent colour, as a segmented control shows it.
-    for (QAbstractButton* button : m_modes->buttons()) {
-        QPalette chosen;
-        if (button->isChecked()) {
-            chosen.setColor(QPalette::Button, palette().color(QPalette::Highlight));
-            chosen.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
-        }
-        button->setPalette(chosen);
-    }
-}
-
-void AppearanceSettings::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        markChosenMode();
-}
-
 void AppearanceSettings::showStored()
 {
     // Any other number follows the desktop, as "System" does.
     const Look::Appearance appearance = Look::appearance(Look::storedAppearance());
-    m_modes->button(int(appearance))->setChecked(true);
+    m_modes->setCurrent(int(appearance));
 
     const double opacity = Look::storedOpacity();
     const QSignalBlocker quiet(m_opacity);

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-class QButtonGroup;
 class QSlider;
+class SegmentedPicker;
 class Text;
 
 // The settings window's section "Darstellung": the appearance (system, light, dark), the
@@ -15,14 +15,10 @@ class AppearanceSettings : public QWidget
 public:
     explicit AppearanceSettings(QWidget* parent = nullptr);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void showStored();
-    void markChosenMode();
 
-    QButtonGroup* m_modes;
+    SegmentedPicker* m_modes;
     QSlider* m_opacity;
     Text* m_opacityLabel;
 };

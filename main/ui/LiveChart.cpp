@@ -19,8 +19,8 @@ constexpr double minStep = 1;
 
 LiveChart::LiveChart(QWidget* parent)
     : TrafficChart(u"Mbit/s"_s, &TrafficRules::rateLabel, minStep, chartHeight, parent),
-      m_down(new QLineSeries(this)), m_up(new QLineSeries(this)), m_areaTop(new QLineSeries(this)),
-      m_area(new QAreaSeries(m_areaTop)), m_time(new QValueAxis(this))
+      m_down(new QLineSeries(this)), m_up(new QLineSeries(this)), m_area(new QAreaSeries(m_down)),
+      m_time(new QValueAxis(this))
 {
     // Straight lines between samples, for the area and both lines alike.
     m_area->setName(u"Download"_s);
@@ -64,7 +64,6 @@ void LiveChart::setHistory(const QList<RateSample>& history)
     m_downPoints = down;
     m_upPoints = up;
     setTop(top);
-    m_areaTop->replace(down);
     m_down->replace(down);
     m_up->replace(up);
 }

@@ -27,7 +27,6 @@ protected:
 private:
     QLineSeries* m_down;
     QLineSeries* m_up;
-    QLineSeries* m_areaTop;
     QAreaSeries* m_area;
     QValueAxis* m_time;
     QList<QPointF> m_downPoints;

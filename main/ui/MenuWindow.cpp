@@ -1,5 +1,6 @@
 #include "ui/MenuWindow.h"
 
+#include "ui/Backdrop.h"
 #include "ui/MenuPlacement.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ MenuWindow::MenuWindow(QWidget* content, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_content(content)
 {
     m_content->setParent(this);
+    Backdrop::prepareWindow(this);
     fitContent();
 }
 

@@ -3,6 +3,8 @@
 #include "model/FritzModel.h"
 #include "model/MacContacts.h"
 #include "model/Settings.h"
+#include "ui/AboutRow.h"
+#include "ui/AppearanceSettings.h"
 #include "ui/Autostart.h"
 #include "ui/FormSection.h"
 #include "ui/Stepper.h"
@@ -80,8 +82,12 @@ SettingsView::SettingsView(FritzModel& m, QWidget* parent) : QWidget(parent), m_
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(18);
-    for (FormSection* section :
-         {accessSection(), callsSection(), quietSection(), homeSection(), generalSection()})
+    auto* appearance = new FormSection(u"Darstellung"_s);
+    appearance->addRow(new AppearanceSettings);
+    auto* about = new FormSection(u"Über Zorvane"_s);
+    about->addRow(new AboutRow);
+    for (FormSection* section : {accessSection(), callsSection(), quietSection(), homeSection(), appearance,
+                                 about, generalSection()})
         column->addWidget(section);
     column->addStretch(1);
 

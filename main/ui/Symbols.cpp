@@ -89,25 +89,31 @@ struct Folder
 
 // Breeze's fixed-size folders of 16 and 22 pixels at scale 1: its monochrome designs, as
 // its index.theme says. Larger sizes are coloured artwork.
+QList<Folder> findBreezeFolders()
+{
+    QList<Folder> found;
+    for (const QString& root : QIcon::themeSearchPaths()) {
+        const QString index = root + u"/breeze/index.theme"_s;
+        if (!QFileInfo::exists(index))
+            continue;
+        const QSettings theme(index, QSettings::IniFormat);
+        for (const QString& dir : theme.value(u"Icon Theme/Directories"_s).toStringList()) {
+            const int size = theme.value(dir + u"/Size"_s).toInt();
+            if ((size == 16 || size == 22) && theme.value(dir + u"/Scale"_s, 1).toInt() == 1 &&
+                theme.value(dir + u"/Type"_s).toString() == u"Fixed"_s)
+                found.append({size, root + u"/breeze/"_s + dir});
+        }
+        break;
+    }
+    return found;
+}
+
 const QList<Folder>& breezeFolders()
 {
-    static const QList<Folder> folders = [] {
-        QList<Folder> found;
-        for (const QString& root : QIcon::themeSearchPaths()) {
-            const QString index = root + u"/breeze/index.theme"_s;
-            if (!QFileInfo::exists(index))
-                continue;
-            const QSettings theme(index, QSettings::IniFormat);
-            for (const QString& dir : theme.value(u"Icon Theme/Directories"_s).toStringList()) {
-                const int size = theme.value(dir + u"/Size"_s).toInt();
-                if ((size == 16 || size == 22) && theme.value(dir + u"/Scale"_s, 1).toInt() == 1 &&
-                    theme.value(dir + u"/Type"_s).toString() == u"Fixed"_s)
-                    found.append({size, root + u"/breeze/"_s + dir});
-            }
-            break;
-        }
-        return found;
-    }();
+    // Looked for again until found: the search paths may be set after the first symbol.
+    static QList<Folder> folders;
+    if (folders.isEmpty())
+        folders = findBreezeFolders();
     return folders;
 }
 

@@ -1,8 +1,6 @@
 #include "ui/Text.h"
 
 #include <QEvent>
-#include <QPainter>
-#include <QStyle>
 
 Text::Text(Look::TextStyle style, Look::Tone tone, QWidget* parent) : QLabel(parent), m_tone(tone)
 {
@@ -41,33 +39,6 @@ void Text::setSelectable()
 void Text::setMonospacedDigits()
 {
     setFont(Look::monospacedDigits(font()));
-}
-
-void Text::setElideMode(Qt::TextElideMode mode)
-{
-    m_elide = mode;
-    setWordWrap(false);
-    updateGeometry();
-    update();
-}
-
-QSize Text::minimumSizeHint() const
-{
-    const QSize whole = QLabel::minimumSizeHint();
-    return m_elide == Qt::ElideNone ? whole : QSize(0, whole.height());
-}
-
-void Text::paintEvent(QPaintEvent* event)
-{
-    if (m_elide == Qt::ElideNone) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    const QRect room = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), m_elide, room.width());
-    style()->drawItemText(&painter, room, int(QStyle::visualAlignment(layoutDirection(), alignment())),
-                          palette(), isEnabled(), shown, foregroundRole());
 }
 
 void Text::changeEvent(QEvent* event)

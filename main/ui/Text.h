@@ -22,19 +22,12 @@ public:
     void setSelectable();
     // Digits of equal width, so changing numbers do not jitter.
     void setMonospacedDigits();
-    // Keeps the text on one line, shortened with an ellipsis where the room is too narrow;
-    // the layout may then give it less than the whole text's width. text() stays whole.
-    void setElideMode(Qt::TextElideMode mode);
-
-    QSize minimumSizeHint() const override;
 
 protected:
     void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyTone();
 
     Look::Tone m_tone;
-    Qt::TextElideMode m_elide = Qt::ElideNone;
 };

@@ -437,6 +437,25 @@ private slots:
         m_monitor.send("16.12.26 10:00:05;DISCONNECT;12;0;\n");
         QTRY_COMPARE(callOf(model(), u"12"_s).phase, LiveCall::Phase::ended(true));
     }
+
+    // The DISCONNECT lines of a dropped connection never come: its calls end, without a notice
+    // calling them missed.
+    void droppedConnectionEndsItsCallsQuietly()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_monitor.connections().isEmpty(), 10000);
+        m_monitor.send("16.12.26 10:00:00;RING;13;0301111;555;SIP0;\n"
+                       "16.12.26 10:00:01;CALL;14;1;555;0402222;SIP0;\n"
+                       "16.12.26 10:00:02;CONNECT;14;1;0402222;\n");
+        QTRY_COMPARE(callOf(model(), u"14"_s).phase, LiveCall::Phase::connected());
+        QCOMPARE(callOf(model(), u"13"_s).phase, LiveCall::Phase::ringing());
+        QVERIFY(m_notices.waitForCount(1));
+        m_monitor.closeConnections();
+        QTRY_COMPARE(callOf(model(), u"13"_s).phase, LiveCall::Phase::ended(false));
+        QCOMPARE(callOf(model(), u"14"_s).phase, LiveCall::Phase::ended(false));
+        QCOMPARE(model().monitorState(), CallMonitor::State::failed(u"Verbindung getrennt"_s));
+        QTRY_VERIFY(model().liveCalls().isEmpty());
+        QCOMPARE(m_notices.notices().size(), 1);
+    }
 };
 
 QTEST_MAIN(TestCallEvents)

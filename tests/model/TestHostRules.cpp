@@ -32,7 +32,7 @@ private slots:
                  u"<Active>1</Active><InterfaceType>Ethernet</InterfaceType>"
                  u"<X_AVM-DE_Guest>1</X_AVM-DE_Guest>"_s) +
             item(u"<Active>true</Active><X_AVM-DE_Guest>0</X_AVM-DE_Guest>"_s) + "</List>";
-        const auto hosts = HostRules::read(doc);
+        const auto hosts = HostRules::read(XMLRecords::parse(doc, u"Item"_s));
         QCOMPARE(hosts.size(), 2);
         QCOMPARE(hosts[0], (NetHost{u"AA"_s, u"10.0.0.2"_s, u"pc"_s, true, u"Ethernet"_s, true}));
         // Only "1" counts as set; a missing name reads "?".

@@ -215,6 +215,19 @@ private slots:
         QVERIFY(limited);
     }
 
+    // A router that sends more calls than asked for does not make the list grow.
+    void callListKeepsTheNumberAskedFor()
+    {
+        QList<FakeTelephony::Call> calls;
+        for (int i = 0; i < 25; ++i)
+            calls.append({u"1"_s, u"030 "_s + QString::number(100 + i)});
+        telephony().setCalls(calls);
+        QVERIFY(QCoro::waitFor(model().loadCallList()));
+        QCOMPARE(model().recentCalls().size(), 20);
+        QCOMPARE(model().recentCalls().first().number, u"030 100"_s);
+        QCOMPARE(model().recentCalls().last().number, u"030 119"_s);
+    }
+
     void callListFailure()
     {
         telephony().setCalls({{u"2"_s, u"030 111"_s}});

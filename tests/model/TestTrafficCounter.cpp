@@ -236,13 +236,17 @@ private slots:
         QVERIFY(TrafficCounter::withSampleDays({}).lastDays(-3).isEmpty());
     }
 
+    // The abbreviated German date with its whole year, whatever the desktop's locale.
     void trackingSince()
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(TrafficCounter::withSampleDays({}).trackingSince(), std::nullopt);
         const TrafficCounter counter = TrafficCounter::withSampleDays(
             {{u"2030-03-10"_qs, {1, 1}}, {u"2029-12-24"_qs, {1, 1}}, {u"2030-01-01"_qs, {1, 1}}});
-        QCOMPARE(counter.trackingSince(), QLocale().toString(QDate(2029, 12, 24), QLocale::ShortFormat));
+        QCOMPARE(counter.trackingSince(), u"24. Dez. 2029"_qs);
+        QCOMPARE(TrafficCounter::withSampleDays({{u"2030-03-10"_qs, {1, 1}}}).trackingSince(),
+                 u"10. März 2030"_qs);
+        QLocale::setDefault(QLocale::system());
         QCOMPARE(TrafficCounter::withSampleDays({{u"20x9"_qs, {1, 1}}}).trackingSince(), std::nullopt);
     }
 

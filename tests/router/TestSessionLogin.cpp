@@ -172,6 +172,55 @@ private slots:
         QCOMPARE(logins(), 0);
     }
 
+    // Billions of rounds would keep a core busy for many minutes at every login.
+    void excessiveRoundCountsAreRefused_data()
+    {
+        QTest::addColumn<QString>("challenge");
+        QTest::newRow("first stage") << "2$5000001$5A1711$2000$5A1722";
+        QTest::newRow("second stage") << "2$10000$5A1711$5000001$5A1722";
+        QTest::newRow("largest int") << "2$2147483647$5a1711ce1a01b3d0$1$bc41d52b2a8a8b2b";
+    }
+    void excessiveRoundCountsAreRefused()
+    {
+        QFETCH(QString, challenge);
+        m_login->setChallenge(challenge);
+        TR064Client client(QString("127.0.0.1"), "admin", "secret");
+        const TR064Result<QString> result = await(client.sid());
+        QCOMPARE(outcome(result), QString("tooManyRounds"));
+        QCOMPARE(result.error().message(),
+                 QString::fromUtf8(
+                     "Anmeldung abgebrochen: Die FRITZ!Box verlangt mehr als 5.000.000 Rechenrunden"));
+        QCOMPARE(logins(), 0);
+    }
+
+    // Callers that ask while a login runs wait for that login instead of deriving a key each.
+    void concurrentCallersShareOneLogin()
+    {
+        m_login->setIterations(200000, 20000);
+        TR064Client client(QString("127.0.0.1"), "admin", "secret");
+        std::vector<QCoro::Task<TR064Result<QString>>> callers;
+        for (int i = 0; i < 3; ++i)
+            callers.push_back(client.sid());
+        const TR064Result<QString> first = await(std::move(callers[0]));
+        QVERIFY(isSessionID(first));
+        QCOMPARE(await(std::move(callers[1])), first);
+        QCOMPARE(await(std::move(callers[2])), first);
+        QCOMPARE(requests("GET", "/login_sid.lua").size(), 1);
+        QCOMPARE(logins(), 1);
+
+        // A failed login is shared the same way, and the next caller tries again.
+        m_login->setCredentials("admin", "changed");
+        client.ageSessionForTesting(600s);
+        auto refused = client.sid();
+        auto alsoRefused = client.sid();
+        QCOMPARE(outcome(await(std::move(refused))), QString("authFailed"));
+        QCOMPARE(outcome(await(std::move(alsoRefused))), QString("authFailed"));
+        QCOMPARE(logins(), 2);
+        m_login->setCredentials("admin", "secret");
+        QVERIFY(isSessionID(await(client.sid())));
+        QCOMPARE(logins(), 3);
+    }
+
     void failuresPassOn()
     {
         TR064Client noPassword(QString("127.0.0.1"), "admin", "");

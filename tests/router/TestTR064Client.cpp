@@ -332,6 +332,13 @@ void TestTR064Client::otherChallengesGetNoPassword_data()
     QTest::newRow("unknown Digest algorithm")
         << QByteArray("Digest realm=\"r\", nonce=\"n\", algorithm=SHA-512-256") << "authFailed"
         << "-";
+    // A line break would carry a header of the router's choosing into the answer.
+    QTest::newRow("carriage return in a quoted value")
+        << QByteArray("Digest realm=\"a\rX-Injected: 1\", nonce=\"n\"") << "authFailed"
+        << "-";
+    QTest::newRow("control character in a token")
+        << QByteArray("Digest realm=\"r\", nonce=n\x01x") << "authFailed"
+        << "-";
     // Only the Digest challenge of several is answered.
     QTest::newRow("Basic before Digest")
         << QByteArray("Basic realm=\"x\", Digest realm=\"F!Box SOAP-Auth\", nonce=\"N1\", qop=\"auth\"")

@@ -14,6 +14,7 @@ private slots:
     void leaves();
     void records_data();
     void records();
+    void recordsUpToALimit();
     void first();
 };
 
@@ -105,6 +106,16 @@ void TestXMLReaders::records()
     QFETCH(QString, record);
     QFETCH(Records, expected);
     QCOMPARE(XMLRecords::parse(xml, record), expected);
+}
+
+// A list longer than asked for keeps the first records: a router's answer cannot make it grow.
+void TestXMLReaders::recordsUpToALimit()
+{
+    const QByteArray calls = "<L><Call><Id>1</Id></Call><Call><Id>2</Id></Call><Call><Id>3</Id></Call></L>";
+    QCOMPARE(XMLRecords::parse(calls, QStringLiteral("Call"), 2),
+             (Records{{{"Id", {"1"}}}, {{"Id", {"2"}}}}));
+    QCOMPARE(XMLRecords::parse(calls, QStringLiteral("Call"), 5).size(), 3);
+    QCOMPARE(XMLRecords::parse(calls, QStringLiteral("Call"), 0), Records{});
 }
 
 void TestXMLReaders::first()

@@ -8,9 +8,16 @@ BusyThreadPool::BusyThreadPool() : m_threads(QThreadPool::globalInstance()->maxT
         QThreadPool::globalInstance()->start([this] {
             m_started.release();
             m_release.acquire();
+            m_left.release();
         });
     }
     m_started.acquire(m_threads);
+}
+
+BusyThreadPool::~BusyThreadPool()
+{
+    release();
+    m_left.acquire(m_threads);
 }
 
 void BusyThreadPool::release()

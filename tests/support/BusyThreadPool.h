@@ -8,13 +8,14 @@ class BusyThreadPool
 {
 public:
     BusyThreadPool();
-    ~BusyThreadPool() { release(); }
+    ~BusyThreadPool();
 
     void release();
 
 private:
     QSemaphore m_started;
     QSemaphore m_release;
+    QSemaphore m_left; // a blocker that has passed its wait no longer touches this object
     int m_threads = 0;
     bool m_released = false;
 };

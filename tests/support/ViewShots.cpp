@@ -20,12 +20,17 @@ QImage grab(QWidget* view, int appearance)
 
 QString save(QWidget* view, const QString& name, int appearance)
 {
+    return saveImage(grab(view, appearance), name);
+}
+
+QString saveImage(const QImage& picture, const QString& name)
+{
     QString folder = qEnvironmentVariable("ZORVANE_SHOTS_DIR");
     if (folder.isEmpty())
         folder = qEnvironmentVariable("ZORVANE_BUILD_DIR") + QStringLiteral("/shots");
     QDir().mkpath(folder);
     const QString path = folder + u'/' + name + QStringLiteral(".png");
-    grab(view, appearance).save(path);
+    picture.save(path);
     return path;
 }
 

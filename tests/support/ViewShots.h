@@ -12,5 +12,7 @@ namespace ViewShots {
 
 QImage grab(QWidget* view, int appearance);
 QString save(QWidget* view, const QString& name, int appearance);
+// Writes a picture made otherwise, e.g. a translucent window laid over a wallpaper.
+QString saveImage(const QImage& picture, const QString& name);
 
 } // namespace ViewShots

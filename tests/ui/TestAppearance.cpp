@@ -6,11 +6,14 @@
 #include "ui/AppInfo.h"
 #include "ui/AppearanceSettings.h"
 #include "ui/Backdrop.h"
+#include "ui/Compositor.h"
 #include "ui/Look.h"
+#include "ui/SegmentedPicker.h"
 #include "ui/Text.h"
 #include "ui/WindowAppearance.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QSlider>
@@ -61,7 +64,8 @@ private slots:
         Settings::shared().remove(Look::appearanceKey);
     }
 
-    // The offscreen platform counts as composited: the window colour shows at the stored opacity.
+    // Where a compositor runs (offscreen counts as one) the window colour shows at the stored
+    // opacity; elsewhere backdrops are opaque.
     void backdropPaintsTheStoredOpacity_data()
     {
         QTest::addColumn<QVariant>("stored");
@@ -81,7 +85,7 @@ private slots:
         if (stored.isValid())
             Settings::shared().setValue(Look::opacityKey, stored);
         BackdropWindow surface;
-        QVERIFY(std::abs(surface.alpha() - alpha) <= 1);
+        QVERIFY(std::abs(surface.alpha() - (Compositor::isActive() ? alpha : 255)) <= 1);
     }
 
     void everyBackdropFollowsTheOpacityAtOnce()
@@ -92,8 +96,9 @@ private slots:
         PaintCounter menuPaints(menu.backdrop), popupPaints(popup.backdrop);
         Settings::shared().setValue(Look::opacityKey, 0.2);
         QTRY_VERIFY(menuPaints.paints() > 0 && popupPaints.paints() > 0);
-        QCOMPARE(menu.alpha(), 51);
-        QCOMPARE(popup.alpha(), 51);
+        const int alpha = Compositor::isActive() ? 51 : 255;
+        QCOMPARE(menu.alpha(), alpha);
+        QCOMPARE(popup.alpha(), alpha);
         menuPaints.reset();
         Settings::shared().setValue(u"menuTab"_s, u"phone"_s); // another key repaints nothing
         QTest::qWait(20);
@@ -133,8 +138,10 @@ private slots:
         AppearanceSettings view;
         auto* slider = view.findChild<QSlider*>(u"opacity"_s);
         auto* label = view.findChild<Text*>(u"opacityLabel"_s);
-        const auto mode = [&view](const char16_t* name) {
-            return view.findChild<QAbstractButton*>(QString::fromUtf16(name));
+        auto* modes = view.findChild<SegmentedPicker*>(u"appearance"_s);
+        const auto mode = [modes](const char16_t* name) {
+            const QStringList names{u"system"_s, u"light"_s, u"dark"_s};
+            return modes->group()->button(int(names.indexOf(QString::fromUtf16(name))));
         };
         QVERIFY(mode(u"system")->isChecked());
         QCOMPARE(label->text(), u"65 %"_s);
@@ -169,7 +176,7 @@ private slots:
         QTRY_VERIFY(paints.paints() > 0);
         const QColor opaque = centre();
         view.findChild<QSlider*>(u"opacity"_s)->setValue(0);
-        QVERIFY(centre() != opaque);
+        QCOMPARE(centre() != opaque, Compositor::isActive());
     }
 
     void version_data()

@@ -248,22 +248,6 @@ private slots:
         QVERIFY(onDark.lightnessF() > 0.5);
     }
 
-    void elidedTextKeepsItsWholeText()
-    {
-        QWidget window;
-        auto* column = new QVBoxLayout(&window);
-        const QString whole = u"Ein sehr langer Name, der nicht in eine schmale Zeile passt"_s;
-        auto* text = new Text(whole);
-        text->setElideMode(Qt::ElideRight);
-        column->addWidget(text);
-        window.setFixedWidth(120);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(text->text(), whole);
-        QVERIFY(text->width() <= 120);
-        QCOMPARE(text->minimumSizeHint().width(), 0);
-    }
-
     void refreshIsCoalescedAndWaitsWhileHidden()
     {
         QWidget view;

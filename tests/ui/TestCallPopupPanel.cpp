@@ -1,0 +1,194 @@
+#include "devmodes/SampleData.h"
+#include "model/CallPopupController.h"
+#include "model/FritzModel.h"
+#include "model/Settings.h"
+#include "support/SettingsSandbox.h"
+#include "support/ViewShots.h"
+#include "ui/CallPopupPanel.h"
+#include "ui/CallPopupView.h"
+#include "ui/Look.h"
+#include "ui/Text.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+class TestCallPopupPanel : public QObject
+{
+    Q_OBJECT
+    SettingsSandbox m_settings;
+
+    static int windows() { return int(QApplication::topLevelWidgets().size()); }
+
+private slots:
+    void initTestCase() { Look::setUpApplication(); }
+    void init() { Settings::shared().remove(Look::appearanceKey); }
+
+    void origin_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("origin");
+        QTest::newRow("whole screen") << QRect(0, 0, 1920, 1080) << QPoint(1564, 12);
+        QTest::newRow("below a top panel") << QRect(0, 32, 1920, 1048) << QPoint(1564, 44);
+        QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QPoint(2844, 12);
+    }
+    void origin()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, origin);
+        QCOMPARE(CallPopupPanel::origin(available, QSize(340, 110)), origin);
+    }
+
+    void firstShowMakesTheOnlyWindow()
+    {
+        FritzModel model;
+        CallPopupPanel panel(model);
+        const int before = windows();
+        panel.hide(); // before any show: nothing
+        QVERIFY(!panel.window());
+        QCOMPARE(windows(), before);
+
+        panel.show(model);
+        QWidget* window = panel.window();
+        QVERIFY(window);
+        QCOMPARE(windows(), before + 1);
+        for (int i = 0; i < 10; ++i)
+            panel.show(model);
+        QCOMPARE(panel.window(), window);
+        QCOMPARE(windows(), before + 1);
+
+        QVERIFY(window->isVisible());
+        QTRY_COMPARE(window->windowOpacity(), 1.0);
+        QCOMPARE(window->width(), 340);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(window->geometry().topRight(), QPoint(available.right() - 16, available.top() + 12));
+        for (const auto flag :
+             {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus})
+            QVERIFY(window->windowFlags().testFlag(flag));
+        QVERIFY(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    }
+
+    void followsTheModelsRequests()
+    {
+        FritzModel model;
+        CallPopupPanel panel(model);
+        SampleData::ringSampleCall(model);
+        model.popup().show(model);
+        QVERIFY(panel.window()->isVisible());
+        QTRY_COMPARE(panel.view()->findChild<Text*>(u"name"_s)->text(), u"Lena Hoffmann"_s);
+        QTRY_COMPARE(panel.window()->windowOpacity(), 1.0);
+
+        // The same panel shows the next call.
+        model.setLiveCalls(
+            {{u"2"_s, {.id = u"2"_s, .number = u"089 123"_s, .phase = LiveCall::Phase::ringing()}}});
+        model.setActiveCallID(u"2"_s);
+        QTRY_COMPARE(panel.view()->findChild<Text*>(u"name"_s)->text(), u"089 123"_s);
+
+        model.dismissPopup();
+        QTRY_VERIFY(!panel.window()->isVisible());
+        QCOMPARE(panel.window()->windowOpacity(), 0.0);
+    }
+
+    void draggingTheBackgroundMovesThePanel()
+    {
+        FritzModel model;
+        CallPopupPanel panel(model);
+        SampleData::ringSampleCall(model);
+        panel.show(model);
+        QWindow* window = panel.window()->windowHandle();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QPoint start = panel.window()->pos();
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(150, 20)); // on the status line
+        QTest::mouseMove(window, QPoint(110, 60));
+        // The pointer stays where it took hold of the panel, which has moved with it.
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(150, 20));
+        QCOMPARE(panel.window()->pos(), start + QPoint(-40, 40));
+    }
+
+    // A call during the fade-out keeps the panel on the screen.
+    void showDuringTheFadeOutWins()
+    {
+        FritzModel model;
+        CallPopupPanel panel(model);
+        panel.show(model);
+        QTRY_COMPARE(panel.window()->windowOpacity(), 1.0);
+        panel.hide();
+        QTest::qWait(60);
+        QVERIFY(panel.window()->windowOpacity() < 1.0);
+        panel.show(model);
+        QTest::qWait(400);
+        QVERIFY(panel.window()->isVisible());
+        QCOMPARE(panel.window()->windowOpacity(), 1.0);
+    }
+
+    // The appearance is read at each show; a change while the panel is hidden shows next time.
+    void takesTheAppearanceAtEachShow()
+    {
+        FritzModel model;
+        CallPopupPanel panel(model);
+        Settings::shared().setValue(Look::appearanceKey, 2);
+        panel.show(model);
+        QVERIFY(Look::isDark(panel.view()->palette()));
+        Settings::shared().setValue(Look::appearanceKey, 1);
+        QVERIFY(Look::isDark(panel.view()->palette()));
+        panel.hide();
+        panel.show(model);
+        QVERIFY(!Look::isDark(panel.view()->palette()));
+        Settings::shared().setValue(Look::appearanceKey, 0);
+        panel.show(model);
+        QVERIFY(!panel.window()->testAttribute(Qt::WA_SetPalette));
+    }
+
+    // The panel as the desktop shows it: translucent, with round corners, over a busy wallpaper.
+    void pictures()
+    {
+        FritzModel model;
+        CallPopupPanel panel(model);
+        SampleData::ringSampleCall(model);
+        for (const auto& [appearance, side] : {std::pair{1, "light"}, {2, "dark"}}) {
+            Settings::shared().setValue(Look::appearanceKey, appearance);
+            panel.show(model);
+            QTRY_COMPARE(panel.view()->findChild<Text*>(u"name"_s)->text(), u"Lena Hoffmann"_s);
+            const QImage window = panel.window()->grab().toImage();
+            QImage wallpaper(window.size() + QSize(40, 40), QImage::Format_ARGB32);
+            QPainter painter(&wallpaper);
+            QLinearGradient sky(0, 0, wallpaper.width(), wallpaper.height());
+            sky.setColorAt(0, QColor(0x2c, 0x5f, 0x8a));
+            sky.setColorAt(0.5, QColor(0xe0, 0x9f, 0x3e));
+            sky.setColorAt(1, QColor(0x3a, 0x7d, 0x44));
+            painter.fillRect(wallpaper.rect(), sky);
+            painter.drawImage(20, 20, window);
+            painter.end();
+            ViewShots::saveImage(wallpaper, u"call-panel-"_s + QString::fromLatin1(side));
+        }
+    }
+
+    // The offscreen platform activates every window it shows, whatever its flags say; run this
+    // under X (QT_QPA_PLATFORM=xcb xvfb-run) to see it.
+    void leavesTheKeyboardFocusWhereItIs()
+    {
+        if (QGuiApplication::platformName() == u"offscreen"_s)
+            QSKIP("the offscreen platform activates every window it shows");
+        QLineEdit editor;
+        editor.show();
+        editor.activateWindow();
+        editor.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        FritzModel model;
+        CallPopupPanel panel(model);
+        SampleData::ringSampleCall(model);
+        panel.show(model);
+        QTRY_COMPARE(panel.window()->windowOpacity(), 1.0);
+        QCOMPARE(QApplication::activeWindow(), &editor);
+        QCOMPARE(QApplication::focusWidget(), &editor);
+    }
+};
+
+QTEST_MAIN(TestCallPopupPanel)
+#include "TestCallPopupPanel.moc"

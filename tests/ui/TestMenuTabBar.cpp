@@ -1,0 +1,123 @@
+#include "support/ViewShots.h"
+#include "ui/Look.h"
+#include "ui/MenuTab.h"
+#include "ui/MenuTabBar.h"
+#include "ui/MenuTabButton.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestMenuTabBar : public QObject
+{
+    Q_OBJECT
+
+    static QList<MenuTabButton*> buttons(const MenuTabBar& bar)
+    {
+        return bar.findChildren<MenuTabButton*>(Qt::FindDirectChildrenOnly);
+    }
+
+private slots:
+    void initTestCase() { Look::setUpApplication(); }
+
+    void tabs_data()
+    {
+        QTest::addColumn<MenuTab>("tab");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("overview") << MenuTab::overview << u"overview"_s << u"Übersicht"_s
+                                  << u"gauge.with.dots.needle.33percent"_s;
+        QTest::newRow("phone") << MenuTab::phone << u"phone"_s << u"Telefon"_s << u"phone"_s;
+        QTest::newRow("network") << MenuTab::network << u"network"_s << u"Netz"_s << u"network"_s;
+        QTest::newRow("smarthome") << MenuTab::smarthome << u"smarthome"_s << u"Smart Home"_s
+                                   << u"powerplug"_s;
+        QTest::newRow("system") << MenuTab::system << u"system"_s << u"System"_s << u"gearshape.2"_s;
+    }
+    void tabs()
+    {
+        QFETCH(MenuTab, tab);
+        QFETCH(QString, raw);
+        QFETCH(QString, title);
+        QFETCH(QString, icon);
+        QCOMPARE(MenuTabs::rawValue(tab), raw);
+        QCOMPARE(MenuTabs::fromRawValue(raw), tab);
+        QCOMPARE(MenuTabs::title(tab), title);
+        QCOMPARE(MenuTabs::icon(tab), icon);
+    }
+
+    void otherTextsNameNoTab_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("capital") << u"Overview"_s;
+        QTest::newRow("title") << u"Telefon"_s;
+        QTest::newRow("blank after") << u"phone "_s;
+    }
+    void otherTextsNameNoTab()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(MenuTabs::fromRawValue(text), std::nullopt);
+    }
+
+    void buttonsShareTheWidthAndReportPicks()
+    {
+        MenuTabBar bar;
+        bar.setFixedWidth(342);
+        bar.setTabs({MenuTabs::allCases.begin(), MenuTabs::allCases.end()});
+        bar.show();
+        const QList<MenuTabButton*> all = buttons(bar);
+        QCOMPARE(all.size(), 5);
+        QCOMPARE(all.at(3)->text(), u"Smart Home"_s);
+        for (MenuTabButton* button : all)
+            QVERIFY2(std::abs(button->width() - all.first()->width()) <= 1, qPrintable(button->text()));
+
+        QSignalSpy picked(&bar, &MenuTabBar::picked);
+        // Between symbol and title counts too.
+        QTest::mouseClick(all.at(2), Qt::LeftButton, {}, QPoint(all.at(2)->width() / 2, 22));
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.first().first().value<MenuTab>(), MenuTab::network);
+        QVERIFY(!all.at(2)->isSelected()); // selected only once the choice is stored
+    }
+
+    void keepsButtonsWhileTheListStaysTheSame()
+    {
+        MenuTabBar bar;
+        bar.setTabs({MenuTab::overview, MenuTab::phone});
+        const QList<MenuTabButton*> before = buttons(bar);
+        bar.setTabs({MenuTab::overview, MenuTab::phone});
+        QCOMPARE(buttons(bar), before);
+        bar.setTabs({MenuTab::overview, MenuTab::phone, MenuTab::smarthome});
+        QCOMPARE(buttons(bar).size(), 3);
+    }
+
+    void selectionAndDotSurviveANewList()
+    {
+        MenuTabBar bar;
+        bar.setTabs({MenuTab::overview, MenuTab::phone, MenuTab::system});
+        bar.setSelected(MenuTab::system);
+        bar.setPhoneDot(true);
+        bar.setTabs({MenuTabs::allCases.begin(), MenuTabs::allCases.end()});
+        for (MenuTabButton* button : buttons(bar)) {
+            QCOMPARE(button->isSelected(), button->tab() == MenuTab::system);
+            QCOMPARE(button->hasDot(), button->tab() == MenuTab::phone);
+        }
+        bar.setPhoneDot(false);
+        QVERIFY(!buttons(bar).at(1)->hasDot());
+    }
+
+    void pictures()
+    {
+        MenuTabBar bar;
+        bar.setFixedWidth(342);
+        bar.setTabs({MenuTabs::allCases.begin(), MenuTabs::allCases.end()});
+        bar.setSelected(MenuTab::phone);
+        bar.setPhoneDot(true);
+        ViewShots::save(&bar, u"menu-tabbar-light"_s, 1);
+        ViewShots::save(&bar, u"menu-tabbar-dark"_s, 2);
+    }
+};
+
+QTEST_MAIN(TestMenuTabBar)
+#include "TestMenuTabBar.moc"
