@@ -27,13 +27,13 @@ double threadMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// As the model publishes them: active devices first, then by name.
-QList<NetHost> household(int count, int round)
+// As the model publishes them: active devices first, then by name. Every round one device in
+// fifty gets a new address and, with `comings`, one in twenty comes or goes (and moves).
+QList<NetHost> household(int count, int round, bool comings = true)
 {
     QList<NetHost> hosts;
     for (int i = 0; i < count; ++i) {
-        // Every round, one device in twenty comes or goes and one in fifty gets a new address.
-        const bool flipped = (i + round) % 20 == 0 && round > 0;
+        const bool flipped = comings && (i + round) % 20 == 0 && round > 0;
         hosts.append(
             {.mac = QString::asprintf("02:00:00:%02X:%02X:%02X", i >> 16 & 0xff, i >> 8 & 0xff, i & 0xff),
              .ip = QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 2 + ((i + round) % 50 == 0)),
@@ -66,9 +66,6 @@ struct Figures
     QList<double> cpu, wall;
     void print(QTextStream& out, const char* what, double aim)
     {
-        if (qEnvironmentVariableIsSet("BENCH_ALL"))
-            for (double v : cpu)
-                out << v << ' ';
         std::sort(cpu.begin(), cpu.end());
         std::sort(wall.begin(), wall.end());
         const auto at = [](const QList<double>& v, double q) {
@@ -140,17 +137,24 @@ int main(int argc, char* argv[])
         }
 
     // Polls with the list scrolled to its middle.
-    Figures polls;
+    Figures polls, addresses;
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
     QTest::qWait(50);
-    for (int round = 1; round <= qEnvironmentVariableIntValue("BENCH_POLLS") + 40; ++round) {
+    for (int round = 1; round <= 40; ++round) {
         const auto hosts = household(count, round);
         measure(polls, watch, [&model, &hosts] { model.setHosts(hosts); });
+    }
+    model.setHosts(household(count, 0));
+    QTest::qWait(50);
+    for (int round = 1; round <= 40; ++round) {
+        const auto hosts = household(count, round, false);
+        measure(addresses, watch, [&model, &hosts] { model.setHosts(hosts); });
     }
 
     QTextStream out(stdout);
     out << "Network tab, " << count << " devices, shown at 342 pt on the offscreen platform\n";
     keys.print(out, "Keystroke in the search field until the list is repainted", 16);
-    polls.print(out, "Poll that changes 5 % of the devices until the list is repainted", 5);
+    polls.print(out, "Poll in which 10 % of the devices come or go, 4 % change address, until repainted", 5);
+    addresses.print(out, "Poll in which 4 % of the devices change address, until repainted", 5);
     return 0;
 }
