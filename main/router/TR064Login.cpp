@@ -6,13 +6,13 @@
 #include <QCryptographicHash>
 #include <QMutexLocker>
 #include <QNetworkRequest>
+#include <QPasswordDigestor>
 #include <QPointer>
 #include <QPromise>
 #include <QStringEncoder>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <openssl/evp.h>
 
 namespace {
 
@@ -195,14 +195,12 @@ QByteArray TR064Client::hexData(QStringView text)
 
 QByteArray TR064Client::pbkdf2(QByteArrayView password, QByteArrayView salt, quint32 rounds)
 {
-    QByteArray key(keyLength, '\0');
-    // Counts beyond OpenSSL's int are refused like 0: the key stays zero and the login fails.
-    const bool done =
-        rounds <= quint32(std::numeric_limits<int>::max()) &&
-        PKCS5_PBKDF2_HMAC(password.data(), int(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.data()), int(salt.size()), int(rounds),
-                          EVP_sha256(), int(keyLength), reinterpret_cast<unsigned char*>(key.data())) == 1;
-    if (!done)
-        key.fill('\0');
+    // Counts beyond int are refused like 0: the key stays zero and the login fails.
+    QByteArray key;
+    if (rounds <= quint32(std::numeric_limits<int>::max()))
+        key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toByteArray(),
+                                                 salt.toByteArray(), int(rounds), keyLength);
+    if (key.size() != keyLength)
+        key = QByteArray(keyLength, '\0');
     return key;
 }
