@@ -1,21 +1,33 @@
 #include "model/Settings.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
-Settings::Settings() : m_store(u"Zorvane"_s, u"Zorvane"_s)
+Settings::Settings()
+    : m_store(u"Zorvane"_s, u"Zorvane"_s), m_path(m_store.fileName()), m_file(m_path, QSettings::IniFormat)
 {
-    // The delayed writes are events of the store: they need the GUI thread's loop, whoever asks first.
+    m_writer.setMaxThreadCount(1);
+    // Left alone, the store would rewrite the file on the GUI thread.
+    m_store.installEventFilter(this);
     if (const QCoreApplication* app = QCoreApplication::instance()) {
         moveToThread(app->thread());
         m_store.moveToThread(app->thread());
+        m_file.moveToThread(app->thread());
     }
+}
+
+Settings::~Settings()
+{
+    flush();
 }
 
 Settings& Settings::shared()
 {
-    // Destroyed at exit, which writes what the last turn of the event loop left unwritten.
+    // Destroyed at exit, which writes what is still unwritten.
     static Settings instance;
     return instance;
 }
@@ -35,6 +47,7 @@ void Settings::setValue(const QString& key, const QVariant& value)
     if (m_store.contains(key) && m_store.value(key) == value)
         return;
     m_store.setValue(key, value);
+    writeSoon();
     emit changed(key);
 }
 
@@ -43,5 +56,49 @@ void Settings::remove(const QString& key)
     if (!m_store.contains(key))
         return;
     m_store.remove(key);
+    writeSoon();
     emit changed(key);
+}
+
+void Settings::flush()
+{
+    m_writer.waitForDone();
+}
+
+bool Settings::eventFilter(QObject* watched, QEvent* event)
+{
+    return (watched == &m_store && event->type() == QEvent::UpdateRequest) ||
+           QObject::eventFilter(watched, event);
+}
+
+void Settings::writeSoon()
+{
+    Values values;
+    for (const QString& key : m_file.allKeys())
+        values.append({key, m_file.value(key)});
+    const QMutexLocker lock(&m_lock);
+    const bool waiting = m_next.has_value();
+    m_next = std::move(values);
+    if (!waiting)
+        m_writer.start([this] { write(); });
+}
+
+// Writes a file of its own and puts it in place at once, so that the store's copy of the file,
+// which the GUI thread reads, is never locked while the disk is busy.
+void Settings::write()
+{
+    Values values;
+    {
+        const QMutexLocker lock(&m_lock);
+        values = std::move(*m_next);
+        m_next.reset();
+    }
+    const QString written = m_path + u".new"_s;
+    QSettings file(written, QSettings::IniFormat);
+    file.clear();
+    for (const auto& [key, value] : values)
+        file.setValue(key, value);
+    file.sync();
+    if (file.status() == QSettings::NoError)
+        std::rename(QFile::encodeName(written).constData(), QFile::encodeName(m_path).constData());
 }

@@ -4,6 +4,8 @@
 #include "router/Keychain.h"
 #include "support/SettingsSandbox.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -98,6 +100,24 @@ private slots:
         QCOMPARE(announced.first().first().toString(), key);
         setting.set(model, other);
         QCOMPARE(announced.count(), 1); // the same value again is no change
+    }
+
+    void settingsReachTheFileWithoutTheGuiThread()
+    {
+        const QString path = settings().fileName();
+        const auto fileHas = [&path](const QByteArray& line) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(line);
+        };
+        FritzModel model;
+        for (const int minutes : {60, 120, 180})
+            model.setDndFrom(minutes);
+        // No event loop runs meanwhile, as while the GUI thread is busy: the writer has its own.
+        QDeadlineTimer deadline(10000);
+        while (!fileHas("dndFrom=180\n") && !deadline.hasExpired())
+            QThread::msleep(10);
+        QVERIFY(fileHas("dndFrom=180\n"));
+        QCOMPARE(model.dndFrom(), 180);
     }
 
     void freshModelState()

@@ -1,3 +1,4 @@
+#include "model/Settings.h"
 #include "model/TrafficCounter.h"
 
 #include <QFile>
@@ -37,6 +38,7 @@ class TestTrafficCounter : public QObject
     void writeConf(const QByteArray& body)
     {
         QDir().mkpath(m_config.filePath(u"Zorvane"_qs));
+        Settings::shared().flush();
         QFile file(confPath());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[General]\n" + body);
@@ -55,7 +57,11 @@ private slots:
         QCOMPARE(at(2030, 7, 1).offsetFromUtc(), 7200);
     }
 
-    void init() { settings().clear(); }
+    void init()
+    {
+        Settings::shared().flush();
+        settings().clear();
+    }
 
     void zeroReadingsWriteNothing()
     {
@@ -121,7 +127,7 @@ private slots:
         counter.update(1100, 600, at(2030, 3, 10));
         QCOMPARE(counter.day(0, at(2030, 3, 10)), Volumes(1.5e9 + 100, 103));
 
-        // Written on the next turn of the event loop.
+        // Written in the background.
         const auto fileText = [this] {
             QFile file(confPath());
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

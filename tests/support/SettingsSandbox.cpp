@@ -1,5 +1,7 @@
 #include "support/SettingsSandbox.h"
 
+#include "model/Settings.h"
+
 #include <QSettings>
 
 SettingsSandbox::SettingsSandbox()
@@ -9,5 +11,7 @@ SettingsSandbox::SettingsSandbox()
 
 void SettingsSandbox::clear()
 {
+    // A write still under way would bring back what is cleared here.
+    Settings::shared().flush();
     QSettings(QStringLiteral("Zorvane"), QStringLiteral("Zorvane")).clear();
 }

@@ -176,6 +176,7 @@ private slots:
         // Shown once, it is still in no stored setting.
         QTest::mouseClick(rig.reveal(), Qt::LeftButton);
         QTest::qWait(20);
+        Settings::shared().flush();
         QSettings stored(u"Zorvane"_s, u"Zorvane"_s);
         QFile file(stored.fileName());
         QVERIFY(file.open(QIODevice::ReadOnly));

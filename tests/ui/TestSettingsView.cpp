@@ -42,7 +42,7 @@ class TestSettingsView : public QObject
 
     static QByteArray settingsFile()
     {
-        QTest::qWait(0); // the settings reach the file once per turn of the event loop
+        Settings::shared().flush(); // the settings reach the file in the background
         QFile file(QSettings(u"Zorvane"_s, u"Zorvane"_s).fileName());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
