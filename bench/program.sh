@@ -4,6 +4,8 @@
 # tray, inside a private D-Bus session with an unlocked keyring holding the password and a recording
 # notification server (no notice ever reaches the real desktop). Per run:
 #   - GUI-thread CPU per poll cycle (median, p95): the sample router, and one with 2,000 hosts;
+#     next to it the same for a program that only sends a poll's three requests the same way
+#     (bench/helpers/MinimalPoller.cpp): what Qt's network stack costs the GUI thread by itself;
 #   - idle memory (RSS, PSS from smaps_rollup) after a settle time, next to a minimal tray program
 #     (bench/helpers/MinimalTray.cpp) under the same X server, and its growth per poll cycle;
 #   - context switches per second at rest, all threads and the GUI thread;
@@ -39,6 +41,13 @@ if [ "${1:-}" = session ]; then
         echo "memory_tray $(memory "$tray")" >>"$OUT/figures"
         "$BUILD/bench/helpers/process-sampler" "$program" "$ROUTER" $((CYCLES * 31 / 10 + 3)) \
             >>"$OUT/figures"
+        ;;
+    floor)
+        "$BUILD/bench/helpers/minimal-poller" >>"$OUT/minimal-poller.log" 2>&1 &
+        poller=$!
+        pids+=("$poller")
+        sleep "$SETTLE"
+        "$BUILD/bench/helpers/process-sampler" "$poller" "$ROUTER" $((CYCLES * 31 / 10 + 3)) >>"$OUT/figures"
         ;;
     first)
         "$BUILD/bench/helpers/call-timer" contacts "$XDG_DATA_HOME/contacts/default" 5000
@@ -115,10 +124,11 @@ percentiles() {
 }
 
 summarise() { # dir -> "figure value" lines
-    local plain="$1/plain/figures" hosts="$1/hosts/figures" calls="$1/calls/figures"
+    local plain="$1/plain/figures" hosts="$1/hosts/figures" calls="$1/calls/figures" floor="$1/floor/figures"
     echo "cycle_cpu_ms $(awk '$1=="cycle" {print $3/1000}' "$plain" | percentiles)"
     echo "cycle_cpu_2000_hosts_ms $(awk '$1=="cycle" {print $3/1000}' "$hosts" | percentiles)"
-    echo "cycles_sampled $(grep -c '^cycle ' "$plain") $(grep -c '^cycle ' "$hosts")"
+    echo "cycle_cpu_minimal_poller_ms $(awk '$1=="cycle" {print $3/1000}' "$floor" | percentiles)"
+    echo "cycles_sampled $(grep -c '^cycle ' "$plain") $(grep -c '^cycle ' "$hosts") $(grep -c '^cycle ' "$floor")"
     read -r prss ppss < <(awk '$1=="memory_program" {print $2, $3}' "$plain")
     read -r trss tpss < <(awk '$1=="memory_tray" {print $2, $3}' "$plain")
     echo "rss_mib_program_tray_ratio $(awk -v a="$prss" -v b="$trss" 'BEGIN {printf "%.1f %.1f %.2f", a/1024, b/1024, a/b}')"
@@ -137,11 +147,13 @@ summarise() { # dir -> "figure value" lines
 for run in $(seq "$runs"); do
     mkdir -p "$results/run$run"
     load_before="$(cut -d' ' -f1 /proc/loadavg)"
-    echo "run $run of $runs: poll cycles ($CYCLES each, sample router and 2,000 hosts side by side)" >&2
+    echo "run $run of $runs: poll cycles ($CYCLES each: sample router, 2,000 hosts, minimal poller side by side)" >&2
     scenario "$run" plain poll 0 &
     first=$!
+    scenario "$run" floor floor 0 &
+    second=$!
     scenario "$run" hosts poll 2000
-    wait "$first"
+    wait "$first" "$second"
     echo "run $run of $runs: calls" >&2
     scenario "$run" calls first 0
     summarise "$results/run$run" >"$results/run$run/summary"
