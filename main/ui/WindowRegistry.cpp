@@ -1,6 +1,8 @@
 #include "ui/WindowRegistry.h"
 
-#include <QLayout>
+#include "ui/ContentWindow.h"
+#include "ui/WindowAppearance.h"
+
 #include <QWidget>
 
 WindowRegistry::~WindowRegistry()
@@ -19,16 +21,6 @@ QWidget* WindowRegistry::window(const QString& id) const
     return m_open.value(id);
 }
 
-namespace {
-void fitToContent(QWidget& window)
-{
-    if (window.layout())
-        window.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    else
-        window.setFixedSize(window.sizeHint());
-}
-} // namespace
-
 QWidget* WindowRegistry::open(const QString& id)
 {
     QWidget* window = m_open.value(id);
@@ -36,14 +28,18 @@ QWidget* WindowRegistry::open(const QString& id)
         const auto scene = m_scenes.constFind(id);
         if (scene == m_scenes.cend())
             return nullptr;
-        window = scene->make();
-        window->setParent(nullptr, Qt::Window);
+        QWidget* view = scene->make();
+        if (scene->size) {
+            window = view;
+            window->setParent(nullptr, Qt::Window);
+            window->resize(*scene->size);
+        } else {
+            window = new ContentWindow(view);
+        }
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(scene->title);
-        if (scene->size)
-            window->resize(*scene->size);
-        else if (window->minimumSize() != window->maximumSize()) // a view that fixed its size keeps it
-            fitToContent(*window);
+        if (scene->followsAppearance)
+            new WindowAppearance(window);
         m_open.insert(id, window);
     }
     window->show();

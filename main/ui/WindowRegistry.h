@@ -11,7 +11,8 @@
 class QWidget;
 
 // The program's single-instance windows by id. A window is made on first need, raised and
-// activated when asked for again, and deleted when closed, so a closed window costs nothing.
+// activated when asked for again, and deleted when closed, so a closed window costs nothing and
+// the next request makes it afresh.
 class WindowRegistry : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
         std::function<QWidget*()> make;
         // Opening size of a resizable window; without one the window is fixed to its content.
         std::optional<QSize> size;
+        // The window takes the stored appearance (light, dark or the desktop's) and follows it.
+        bool followsAppearance = false;
     };
 
     using QObject::QObject;

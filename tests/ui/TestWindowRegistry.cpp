@@ -1,5 +1,6 @@
 #include "ui/WindowRegistry.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,7 +63,7 @@ private slots:
         QVERIFY(log->maximumSize() != log->minimumSize());
 
         QWidget* qr = windows.open(u"qr"_s);
-        QTRY_COMPARE(qr->size(), qr->sizeHint());
+        QCOMPARE(qr->size(), qr->findChild<QLabel*>()->parentWidget()->sizeHint());
         QCOMPARE(qr->minimumSize(), qr->maximumSize());
 
         // A view that fixed its own size (a scrolling form) keeps it.
@@ -74,6 +75,34 @@ private slots:
                                     },
                                     {}});
         QCOMPARE(windows.open(u"settings"_s)->size(), QSize(480, 700));
+    }
+
+    // A view of fixed width whose height follows its content, as the menu: the window keeps the
+    // width, takes the height the wrapped text needs there, and grows with the content.
+    void followsTheContent()
+    {
+        WindowRegistry windows;
+        QPointer<QVBoxLayout> column;
+        windows.add(u"menu"_s, {u"Zorvane"_s,
+                                [&column] {
+                                    auto* view = new QWidget;
+                                    view->setFixedWidth(200);
+                                    column = new QVBoxLayout(view);
+                                    auto* text = new QLabel(QString(40, u'x').replace(u"xxxx"_s, u"xxx "_s));
+                                    text->setWordWrap(true);
+                                    column->addWidget(text);
+                                    return view;
+                                },
+                                {}});
+        QWidget* window = windows.open(u"menu"_s);
+        QCOMPARE(window->width(), 200);
+        const int height = window->height();
+        QVERIFY(height > QFontMetrics(window->font()).height() * 2);
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+
+        column->addWidget(new QLabel(u"Noch eine Zeile"_s));
+        QTRY_VERIFY(window->height() > height);
+        QCOMPARE(window->width(), 200);
     }
 
     void unknownId()
