@@ -91,6 +91,13 @@ bool MenuWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void MenuWindow::showEvent(QShowEvent* event)
+{
+    // The content builds what it shows as it comes on screen; the window maps at its size.
+    fitContent();
+    QWidget::showEvent(event);
+}
+
 void MenuWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
