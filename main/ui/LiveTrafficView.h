@@ -4,6 +4,7 @@
 
 class FritzModel;
 class LiveChart;
+class RateBar;
 class Row;
 class Text;
 
@@ -16,6 +17,8 @@ public:
     explicit LiveTrafficView(FritzModel& m, QWidget* parent = nullptr);
 
     LiveChart* chart() const { return m_chart; }
+    RateBar* downBar() const { return m_downBar; }
+    RateBar* upBar() const { return m_upBar; }
 
 private:
     void refresh();
@@ -23,5 +26,7 @@ private:
     FritzModel& m_model;
     LiveChart* m_chart;
     Text* m_collecting;
+    RateBar* m_downBar;
+    RateBar* m_upBar;
     Row* m_peak;
 };

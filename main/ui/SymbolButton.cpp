@@ -10,6 +10,14 @@ SymbolButton::SymbolButton(const QString& symbol, const QString& text, QWidget* 
     applyLook();
 }
 
+void SymbolButton::setSymbol(const QString& symbol)
+{
+    if (m_symbol == symbol)
+        return;
+    m_symbol = symbol;
+    applyLook();
+}
+
 void SymbolButton::setSmall()
 {
     m_small = true;
@@ -21,6 +29,8 @@ void SymbolButton::setSmall()
 
 void SymbolButton::setTone(Look::Tone tone)
 {
+    if (m_tone == tone)
+        return;
     m_tone = tone;
     applyLook();
 }

@@ -15,6 +15,7 @@ public:
     explicit SymbolButton(const QString& symbol, const QString& text = {}, QWidget* parent = nullptr);
 
     const QString& symbol() const { return m_symbol; }
+    void setSymbol(const QString& symbol);
     // The design's small control size: a smaller font, symbol and padding.
     void setSmall();
     // Text and symbol in `tone` instead of the button text colour, following light and dark.

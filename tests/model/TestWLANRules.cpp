@@ -1,41 +1,21 @@
 #include "model/WLANRules.h"
+#include "support/QRReader.h"
 
 #include <QPainter>
 #include <QTest>
-#include <zbar.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Reads a QR code back the way a phone camera would: on a white margin, as grey levels.
+// Reads a QR code back the way a phone camera would: on a white margin.
 QByteArray decode(const QImage& code)
 {
-    using namespace zbar; // its C interface, as the C++ header declares it
     const int margin = 48;
     QImage page(code.width() + 2 * margin, code.height() + 2 * margin, QImage::Format_Grayscale8);
     page.fill(Qt::white);
     QPainter(&page).drawImage(margin, margin, code);
-    QByteArray pixels;
-    for (int y = 0; y < page.height(); ++y)
-        pixels.append(reinterpret_cast<const char*>(page.constScanLine(y)), page.width());
-
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-    // The bytes as encoded: without this, zbar guesses a character set and converts.
-    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
-    zbar_image_t* image = zbar_image_create();
-    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(image, unsigned(page.width()), unsigned(page.height()));
-    zbar_image_set_data(image, pixels.constData(), unsigned(pixels.size()), nullptr);
-    QByteArray text;
-    if (zbar_scan_image(scanner, image) > 0) {
-        const zbar_symbol_t* symbol = zbar_image_first_symbol(image);
-        text = QByteArray(zbar_symbol_get_data(symbol), int(zbar_symbol_get_data_length(symbol)));
-    }
-    zbar_image_destroy(image);
-    zbar_image_scanner_destroy(scanner);
-    return text;
+    return QRReader::read(page);
 }
 
 } // namespace

@@ -327,16 +327,17 @@ private slots:
         QTRY_VERIFY(!named(u"a"_s));
         QCOMPARE(tab.findChildren<SmartRow*>().size(), 3);
         QCOMPARE(named(u"b"_s), rowB);
-        QList<QString> shown;
-        for (const SmartRow* row : tab.findChildren<SmartRow*>())
-            shown.append(row->device().ain + u'@' + QString::number(row->y()));
-        std::sort(shown.begin(), shown.end(), [](const QString& x, const QString& y) {
-            return x.section(u'@', 1).toInt() < y.section(u'@', 1).toInt();
-        });
-        QCOMPARE(shown.size(), 3);
-        QVERIFY(shown[0].startsWith(u"c@"_s));
-        QVERIFY(shown[1].startsWith(u"b@"_s));
-        QVERIFY(shown[2].startsWith(u"b@"_s));
+        // Top to bottom, once the layout has placed the rows.
+        const auto order = [&tab] {
+            QList<const SmartRow*> rows = tab.findChildren<const SmartRow*>();
+            std::sort(rows.begin(), rows.end(),
+                      [](const SmartRow* x, const SmartRow* y) { return x->y() < y->y(); });
+            QString ains;
+            for (const SmartRow* row : rows)
+                ains += row->device().ain;
+            return ains;
+        };
+        QTRY_COMPARE(order(), u"cbb"_s);
     }
 
     void pictures()

@@ -8,6 +8,7 @@
 #include "ui/LiveChart.h"
 #include "ui/LiveTrafficView.h"
 #include "ui/Look.h"
+#include "ui/RateBar.h"
 #include "ui/Row.h"
 #include "ui/SegmentedPicker.h"
 #include "ui/Text.h"
@@ -334,6 +335,10 @@ private slots:
         QFETCH(QString, peak);
         QFETCH(QStringList, labels);
         m_model->setRateHistory(samples);
+        m_model->setDownRate(12e6);
+        m_model->setMaxDown(250e6);
+        m_model->setUpRate(2e6);
+        m_model->setMaxUp(40e6);
         Shown shown(*m_model);
         LiveTrafficView* view = shown.view->liveView();
         LiveChart* chart = view->chart();
@@ -357,6 +362,14 @@ private slots:
         auto* notice = view->findChild<Text*>(u"collecting"_s);
         QCOMPARE(notice->isVisible(), collecting);
         QCOMPARE(notice->text(), u"Sammle Daten …"_s);
+        // The bars show the current rates whatever the history holds.
+        QCOMPARE(view->downBar()->value(), 12e6);
+        QCOMPARE(view->downBar()->max(), 250e6);
+        QCOMPARE(view->downBar()->color(), Look::Tone::Blue);
+        QCOMPARE(view->upBar()->value(), 2e6);
+        QCOMPARE(view->upBar()->max(), 40e6);
+        QCOMPARE(view->upBar()->color(), Look::Tone::Green);
+        QCOMPARE(view->downBar()->findChild<Text*>(u"rate"_s)->text(), Fmt::rate(12e6));
         auto* peakRow = view->findChild<Row*>(u"peak"_s);
         QCOMPARE(peakRow->isVisible(), !peak.isEmpty());
         if (!peak.isEmpty())
@@ -403,6 +416,8 @@ private slots:
         // A poll that came late: the points keep their distance in time.
         next.append({.date = next.last().date.addSecs(6), .down = 30e6, .up = 3e6});
         m_model->setRateHistory(next);
+        m_model->setDownRate(30e6);
+        m_model->setUpRate(3e6);
         QTRY_COMPARE(chart->downSeries()->count(), 3);
         QCOMPARE(chart->downSeries()->at(0), QPointF(0, 10));
         QCOMPARE(chart->downSeries()->at(1), QPointF(1.0 / 3, 20));
@@ -414,6 +429,8 @@ private slots:
         QCOMPARE(replaced.size(), 1);
         QCOMPARE(added.size(), 0);
         QCOMPARE(removed.size(), 0);
+        QCOMPARE(shown.view->liveView()->downBar()->value(), 30e6);
+        QCOMPARE(shown.view->liveView()->upBar()->value(), 3e6);
     }
 
     void anUnchangedPollPaintsNothing()

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class ElidedText;
+class Text;
+
+// The text column of a row: a title line in the callout style over a detail line in the
+// caption style and the secondary colour, one line each.
+class TwoLines : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TwoLines(QWidget* parent = nullptr);
+
+    ElidedText* title() const { return m_title; }
+    Text* detail() const { return m_detail; }
+
+private:
+    ElidedText* m_title;
+    Text* m_detail;
+};

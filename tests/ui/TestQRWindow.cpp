@@ -1,0 +1,268 @@
+#include "model/HomeFixture.h"
+#include "model/Settings.h"
+#include "model/WLANRules.h"
+#include "support/QRReader.h"
+#include "support/SettingsSandbox.h"
+#include "support/ViewShots.h"
+#include "ui/Look.h"
+#include "ui/Spinner.h"
+#include "ui/Tabs/QRCodeView.h"
+#include "ui/Tabs/QRWindow.h"
+#include "ui/Tabs/WLANRow.h"
+#include "ui/Text.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using WLAN = FakeHome::WLAN;
+
+namespace {
+
+const QList<WLAN> household{{u"Zuhause"_s, true, u"2400"_s, u"11i"_s, u"geheim;1"_s},
+                            {u"Zuhause 5"_s, true, u"5000"_s, u"11i"_s, u"fünf Gigahertz"_s},
+                            {u"Gäste"_s, true, u"2400"_s, u"11i"_s, u"willkommen"_s}};
+
+QList<WLANInfo> infos(const QString& guests)
+{
+    QList<WLANInfo> list;
+    for (int i = 0; i < guests.size(); ++i)
+        list.append({.id = i + 1, .ssid = u"W"_s + QString::number(i + 1), .isGuest = guests[i] == u'g'});
+    return list;
+}
+
+// A model on the fake router with the household's WLANs loaded, and the window for it.
+struct Rig
+{
+    HomeFixture f;
+    QRWindow window{f.model};
+
+    explicit Rig(const QList<WLAN>& wlans = household)
+    {
+        f.home.setWLANs(wlans);
+        f.model.setWlanCount(int(wlans.size()));
+        HomeFixture::await(f.model.loadWLANs());
+    }
+    void open()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    template <class T> T* find(const QString& name) { return window.findChild<T*>(name); }
+    QString ssid() { return find<Text>(u"ssid"_s)->text(); }
+    bool showsCode() { return find<QWidget>(u"result"_s)->isVisible(); }
+    bool showsError() { return find<QWidget>(u"failure"_s)->isVisible(); }
+    bool spins() { return find<Spinner>(u"spinner"_s)->isVisible(); }
+    QString password() { return find<Text>(u"password"_s)->text(); }
+    QPushButton* reveal() { return find<QPushButton>(u"reveal"_s); }
+    QByteArray scanned(int appearance) { return QRReader::read(ViewShots::grab(&window, appearance)); }
+};
+
+// The model's code has no margin: the view gives it four modules of white or more, on white
+// whatever the palette, and draws every module as a sharp square as the model drew it.
+void verifyDrawnCode(const QImage& grabbed, const QImage& model)
+{
+    const QImage shot = grabbed.convertToFormat(QImage::Format_RGB32);
+    const int ratio = int(shot.devicePixelRatio());
+    // Inside the 10-point padding, clear of the square's rounded corners.
+    const int inset = 10 * ratio;
+    QRect dark;
+    for (int y = inset; y < shot.height() - inset; ++y)
+        for (int x = inset; x < shot.width() - inset; ++x)
+            if (qGray(shot.pixel(x, y)) < 128)
+                dark |= QRect(x, y, 1, 1);
+    QVERIFY(!dark.isEmpty());
+    // The finder pattern in the top-left corner is seven modules wide.
+    int run = 0;
+    while (qGray(shot.pixel(dark.left() + run, dark.top())) < 128)
+        ++run;
+    QCOMPARE(run % 7, 0);
+    const int module = run / 7;
+    QVERIFY(dark.left() - inset >= 4 * module);
+    QVERIFY(dark.top() - inset >= 4 * module);
+    QVERIFY(shot.width() - 1 - dark.right() - inset >= 4 * module);
+    QVERIFY(shot.height() - 1 - dark.bottom() - inset >= 4 * module);
+    const auto grid = QRCodeView::grid(model);
+    QCOMPARE(dark.width(), grid.count * module);
+    QCOMPARE(dark.height(), grid.count * module);
+    for (int y = inset; y < shot.height() - inset; ++y)
+        for (int x = inset; x < shot.width() - inset; ++x) {
+            bool drawn = false;
+            if (dark.contains(x, y)) {
+                const int column = (x - dark.left()) / module;
+                const int row = (y - dark.top()) / module;
+                drawn = qGray(model.pixel(column * grid.module + grid.module / 2,
+                                          row * grid.module + grid.module / 2)) < 128;
+            }
+            QCOMPARE(shot.pixel(x, y), drawn ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+}
+
+} // namespace
+
+class TestQRWindow : public QObject
+{
+    Q_OBJECT
+    SettingsSandbox m_sandbox;
+
+private slots:
+    void initTestCase() { Look::setUpApplication(); }
+    void init() { SettingsSandbox::clear(); }
+
+    void choosesStoredThenFirstGuest_data()
+    {
+        QTest::addColumn<QString>("kinds"); // one letter per WLAN: b band, g guest
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("chosen"); // 0: none
+        QTest::newRow("stored band") << "bbg" << 2 << 2;
+        QTest::newRow("stored guest") << "bgg" << 3 << 3;
+        QTest::newRow("never stored: first guest") << "bbgg" << 0 << 3;
+        QTest::newRow("gone: first guest") << "bgbg" << 9 << 2;
+        QTest::newRow("gone, no guest") << "bb" << 9 << 0;
+        QTest::newRow("no WLANs") << "" << 1 << 0;
+    }
+    void choosesStoredThenFirstGuest()
+    {
+        QFETCH(QString, kinds);
+        QFETCH(int, stored);
+        QFETCH(int, chosen);
+        const auto wlan = QRWindow::choose(infos(kinds), stored);
+        QCOMPARE(wlan ? wlan->id : 0, chosen);
+    }
+
+    // What a phone camera reads from the window, in either palette, with nothing added.
+    void codeScansInBothPalettes_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 1;
+        QTest::newRow("dark") << 2;
+    }
+    void codeScansInBothPalettes()
+    {
+        QFETCH(int, appearance);
+        Rig rig;
+        Settings::shared().setValue(WLANRow::qrKey, 2);
+        rig.open();
+        QTRY_VERIFY(rig.showsCode());
+        QCOMPARE(rig.ssid(), u"Zuhause 5"_s);
+        const auto code = WLANRules::joinCode(u"Zuhause 5"_s, u"11i"_s, u"fünf Gigahertz"_s).payload.toUtf8();
+        QCOMPARE(rig.scanned(appearance), code);
+        verifyDrawnCode(ViewShots::grab(rig.find<QRCodeView>(u"code"_s), appearance),
+                        WLANRules::qrImage(code));
+        ViewShots::save(&rig.window, appearance == 1 ? u"qr-window-light"_s : u"qr-window-dark"_s,
+                        appearance);
+        QCOMPARE(rig.window.windowTitle(), u"WLAN-Zugang"_s);
+        QVERIFY(rig.window.width() >= 340);
+    }
+
+    void passwordOnRequestOnly()
+    {
+        Rig rig;
+        Settings::shared().setValue(WLANRow::qrKey, 1);
+        rig.open();
+        QTRY_VERIFY(rig.showsCode());
+        QVERIFY(rig.find<QWidget>(u"passwordRow"_s)->isVisible());
+        QCOMPARE(rig.password(), QString(12, QChar(0x2022)));
+        QCOMPARE(rig.reveal()->text(), u"Kennwort zeigen"_s);
+        QTest::mouseClick(rig.reveal(), Qt::LeftButton);
+        QCOMPARE(rig.password(), u"geheim;1"_s);
+        QCOMPARE(rig.reveal()->text(), u"Verbergen"_s);
+        QVERIFY(rig.find<Text>(u"password"_s)->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        QTest::mouseClick(rig.reveal(), Qt::LeftButton);
+        QCOMPARE(rig.password(), QString(12, QChar(0x2022)));
+
+        // Shown once, it is still in no stored setting.
+        QTest::mouseClick(rig.reveal(), Qt::LeftButton);
+        QTest::qWait(20);
+        QSettings stored(u"Zorvane"_s, u"Zorvane"_s);
+        QFile file(stored.fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("geheim"));
+        for (const QString& key : stored.allKeys())
+            QVERIFY(!stored.value(key).toString().contains(u"geheim"_s));
+    }
+
+    void openWLANHasNoPasswordRow()
+    {
+        Rig rig({{u"Café"_s, true, u"2400"_s, u"None"_s, u"ignored"_s}});
+        Settings::shared().setValue(WLANRow::qrKey, 1);
+        rig.open();
+        QTRY_VERIFY(rig.showsCode());
+        QCOMPARE(rig.ssid(), u"Café"_s);
+        QVERIFY(!rig.find<QWidget>(u"passwordRow"_s)->isVisible());
+        QCOMPARE(rig.scanned(2), u"WIFI:T:nopass;S:Café;;"_s.toUtf8());
+    }
+
+    void noWLANFound()
+    {
+        Rig rig({{u"Zuhause"_s, true, u"2400"_s, u"11i"_s, u"pw"_s},
+                 {u"Zuhause 5"_s, true, u"5000"_s, u"11i"_s, u"pw"_s}});
+        Settings::shared().setValue(WLANRow::qrKey, 7);
+        rig.open();
+        QVERIFY(rig.showsError());
+        QCOMPARE(rig.find<Text>(u"error"_s)->text(), u"Kein WLAN gefunden"_s);
+        QCOMPARE(rig.find<Text>(u"error"_s)->tone(), Look::Tone::Orange);
+        QVERIFY(!rig.spins());
+        ViewShots::save(&rig.window, u"qr-window-nowlan-dark"_s, 2);
+    }
+
+    void spinnerThenRouterError()
+    {
+        Rig rig;
+        rig.f.home.fail(FakeHome::wlanURL(3), u"GetSecurityKeys"_s, u"820"_s);
+        rig.open();
+        QVERIFY(rig.spins());
+        ViewShots::save(&rig.window, u"qr-window-loading-light"_s, 1);
+        QTRY_VERIFY(rig.showsError());
+        QCOMPARE(rig.find<Text>(u"error"_s)->text(), TR064Error::upnp(u"820"_s).message());
+        QVERIFY(!rig.spins());
+        ViewShots::save(&rig.window, u"qr-window-error-light"_s, 1);
+    }
+
+    // Another WLAN's QR button pressed while the window is open: the window follows, and the
+    // code on screen stays until the next has loaded.
+    void followsTheStoredWLAN()
+    {
+        Rig rig;
+        Settings::shared().setValue(WLANRow::qrKey, 1);
+        rig.open();
+        QTRY_VERIFY(rig.showsCode());
+        QTest::mouseClick(rig.reveal(), Qt::LeftButton);
+        QCOMPARE(rig.password(), u"geheim;1"_s);
+
+        rig.f.router.setFault(FakeHome::wlanURL(2), FakeRouter::Fault::None, 300);
+        Settings::shared().setValue(WLANRow::qrKey, 2);
+        QCOMPARE(rig.ssid(), u"Zuhause"_s);
+        QVERIFY(rig.showsCode());
+        QTRY_COMPARE(rig.ssid(), u"Zuhause 5"_s);
+        QCOMPARE(rig.password(), QString(12, QChar(0x2022)));
+        QCOMPARE(rig.scanned(1), u"WIFI:T:WPA;S:Zuhause 5;P:fünf Gigahertz;;"_s.toUtf8());
+
+        // A later failure keeps the code with its own name.
+        rig.f.home.fail(FakeHome::wlanURL(3), u"GetInfo"_s);
+        Settings::shared().setValue(WLANRow::qrKey, 3);
+        QTest::qWait(300);
+        QVERIFY(rig.showsCode());
+        QVERIFY(!rig.showsError());
+        QCOMPARE(rig.ssid(), u"Zuhause 5"_s);
+    }
+
+    // The user turns from a slow WLAN to another: the slow answer, arriving last, is dropped.
+    void supersededLoadIsDropped()
+    {
+        Rig rig;
+        rig.f.router.setFault(FakeHome::wlanURL(1), FakeRouter::Fault::None, 600);
+        Settings::shared().setValue(WLANRow::qrKey, 1);
+        rig.open();
+        Settings::shared().setValue(WLANRow::qrKey, 3);
+        QTRY_COMPARE(rig.ssid(), u"Gäste"_s);
+        QTest::qWait(1500);
+        QCOMPARE(rig.ssid(), u"Gäste"_s);
+        QCOMPARE(rig.scanned(2), u"WIFI:T:WPA;S:Gäste;P:willkommen;;"_s.toUtf8());
+    }
+};
+
+QTEST_MAIN(TestQRWindow)
+#include "TestQRWindow.moc"
