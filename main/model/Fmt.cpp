@@ -1,25 +1,40 @@
 #include "model/Fmt.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+
+using namespace Qt::StringLiterals;
 
 namespace Fmt {
+
+QString fixed(double value, int decimals)
+{
+    Q_ASSERT(decimals >= 0);
+    // Room for the largest double written out in full: sign, 309 digits, point, decimals.
+    std::string text(std::numeric_limits<double>::max_exponent10 + 4 + decimals, '\0');
+    const auto end =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    Q_ASSERT(end.ec == std::errc());
+    return QString::fromLatin1(text.data(), end.ptr - text.data());
+}
 
 QString rate(double bitsPerSecond)
 {
     if (bitsPerSecond >= 1'000'000)
-        return QString::asprintf("%.1f Mbit/s", bitsPerSecond / 1'000'000);
+        return fixed(bitsPerSecond / 1'000'000, 1) + u" Mbit/s"_s;
     if (bitsPerSecond >= 1'000)
-        return QString::asprintf("%.0f kbit/s", bitsPerSecond / 1'000);
-    return QString::asprintf("%.0f bit/s", bitsPerSecond);
+        return fixed(bitsPerSecond / 1'000, 0) + u" kbit/s"_s;
+    return fixed(bitsPerSecond, 0) + u" bit/s"_s;
 }
 
 QString shortRate(double bitsPerSecond)
 {
     if (bitsPerSecond >= 1'000'000)
-        return QString::asprintf("%.0fM", bitsPerSecond / 1'000'000);
-    return QString::asprintf("%.0fk", bitsPerSecond / 1'000);
+        return fixed(bitsPerSecond / 1'000'000, 0) + u'M';
+    return fixed(bitsPerSecond / 1'000, 0) + u'k';
 }
 
 QString bytes(double count)

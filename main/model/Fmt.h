@@ -3,9 +3,13 @@
 #include <QString>
 #include <QtGlobal>
 
-// Short texts for rates, byte volumes and durations. Rates are locale-free ("." as decimal
-// point); byte volumes follow the user's locale. Pure, callable on any thread.
+// Short texts for numbers, rates, byte volumes and durations. Numbers and rates are locale-free
+// ("." as decimal point); byte volumes follow the user's locale. Pure, callable on any thread.
 namespace Fmt {
+
+// `value` with `decimals` (>= 0) digits after the point, exactly as printf's "%.*f" writes it in
+// the "C" locale: an exact tie rounds to even ("1.2" for 1.25), unlike QString::asprintf.
+QString fixed(double value, int decimals);
 
 // "12.3 Mbit/s", "850 kbit/s", "999 bit/s".
 QString rate(double bitsPerSecond);

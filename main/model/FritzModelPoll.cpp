@@ -59,6 +59,8 @@ void FritzModel::restart()
         m_monitor->disconnect(this);
         m_monitor->stop();
         m_monitor->deleteLater();
+        // The DISCONNECT lines of its calls went with it.
+        endCarriedCalls();
     }
     m_client = newClient();
 
@@ -74,8 +76,14 @@ void FritzModel::restart()
     setAuthError(std::nullopt);
 
     m_monitor = new CallMonitor(host(), this);
-    connect(m_monitor, &CallMonitor::line, this, &FritzModel::handleMonitorLine, Qt::QueuedConnection);
-    // The old monitor's last report may arrive after the new one's first: only the current one counts.
+    // The old monitor's last lines and report may arrive after the restart: only the current one counts.
+    connect(
+        m_monitor, &CallMonitor::line, this,
+        [this, generation = m_generation](const QString& line) {
+            if (generation == m_generation)
+                handleMonitorLine(line);
+        },
+        Qt::QueuedConnection);
     connect(
         m_monitor, &CallMonitor::state, this,
         [this, generation = m_generation](const CallMonitor::State& state) {

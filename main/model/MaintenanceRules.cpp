@@ -1,5 +1,7 @@
 #include "model/MaintenanceRules.h"
 
+#include "model/Fmt.h"
+
 using namespace Qt::StringLiterals;
 
 QList<Notice> MaintenanceRules::limitNotices(double usedBytes, int limitGB, const QString& month)
@@ -8,7 +10,8 @@ QList<Notice> MaintenanceRules::limitNotices(double usedBytes, int limitGB, cons
         return {};
     const double usedGB = usedBytes / 1e9;
     const double percent = usedGB / limitGB * 100;
-    const auto body = QString::asprintf("%.1f GB von %d GB in diesem Monat verbraucht", usedGB, limitGB);
+    const auto body =
+        u"%1 GB von %2 GB in diesem Monat verbraucht"_s.arg(Fmt::fixed(usedGB, 1), QString::number(limitGB));
     QList<Notice> notices;
     for (const int threshold : {80, 100}) {
         if (!(percent >= threshold))

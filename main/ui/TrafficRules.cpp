@@ -88,7 +88,7 @@ QString rateLabel(double value)
 QString volumeLabel(double value)
 {
     if (std::isfinite(value) && value < 10)
-        return QString::asprintf("%.1f", value);
+        return Fmt::fixed(value, 1);
     return rateLabel(value);
 }
 

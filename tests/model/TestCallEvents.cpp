@@ -438,23 +438,60 @@ private slots:
         QTRY_COMPARE(callOf(model(), u"12"_s).phase, LiveCall::Phase::ended(true));
     }
 
-    // The DISCONNECT lines of a dropped connection never come: its calls end, without a notice
-    // calling them missed.
-    void droppedConnectionEndsItsCallsQuietly()
+    // A line the old connection delivered just before a restart belongs to no call of the new one.
+    void restartIgnoresTheOldConnectionsLastLines()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!m_monitor.connections().isEmpty(), 10000);
+        auto* monitor = model().findChild<CallMonitor*>();
+        QVERIFY(monitor);
+        bool delivered = false;
+        // Runs after the model has queued the line for itself, so the line is still on its way.
+        connect(monitor, &CallMonitor::line, &model(), [this, &delivered] {
+            model().restart();
+            QMetaObject::invokeMethod(
+                &model(), [&delivered] { delivered = true; }, Qt::QueuedConnection);
+        });
+        m_monitor.send("16.12.26 10:00:00;RING;15;0301111;555;SIP0;\n");
+        QTRY_VERIFY(delivered);
+        QVERIFY(model().liveCalls().isEmpty());
+    }
+
+    // The DISCONNECT lines of a lost connection never come, whether it dropped or a restart
+    // replaced it: its calls end, without a notice calling them missed.
+    void lostConnectionEndsItsCallsQuietly_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<CallMonitor::State>("state");
+        // The restart first: a dropped connection comes back only after the retry delay.
+        QTest::newRow("restart") << true << CallMonitor::State::connected();
+        QTest::newRow("dropped") << false << CallMonitor::State::failed(u"Verbindung getrennt"_s);
+    }
+    void lostConnectionEndsItsCallsQuietly()
+    {
+        QFETCH(bool, restart);
+        QFETCH(CallMonitor::State, state);
+        QTRY_COMPARE_WITH_TIMEOUT(m_monitor.connections().size(), 1, 10000);
+        const int accepted = m_monitor.acceptedCount();
         m_monitor.send("16.12.26 10:00:00;RING;13;0301111;555;SIP0;\n"
                        "16.12.26 10:00:01;CALL;14;1;555;0402222;SIP0;\n"
                        "16.12.26 10:00:02;CONNECT;14;1;0402222;\n");
         QTRY_COMPARE(callOf(model(), u"14"_s).phase, LiveCall::Phase::connected());
         QCOMPARE(callOf(model(), u"13"_s).phase, LiveCall::Phase::ringing());
         QVERIFY(m_notices.waitForCount(1));
-        m_monitor.closeConnections();
+        if (restart)
+            model().restart();
+        else
+            m_monitor.closeConnections();
         QTRY_COMPARE(callOf(model(), u"13"_s).phase, LiveCall::Phase::ended(false));
         QCOMPARE(callOf(model(), u"14"_s).phase, LiveCall::Phase::ended(false));
-        QCOMPARE(model().monitorState(), CallMonitor::State::failed(u"Verbindung getrennt"_s));
+        QTRY_COMPARE(model().monitorState(), state);
         QTRY_VERIFY(model().liveCalls().isEmpty());
         QCOMPARE(m_notices.notices().size(), 1);
+        if (restart) {
+            // The new connection in place of the old one.
+            QTRY_COMPARE(m_monitor.acceptedCount(), accepted + 1);
+            QTRY_COMPARE(m_monitor.connections().size(), 1);
+        }
     }
 };
 

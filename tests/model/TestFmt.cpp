@@ -28,6 +28,9 @@ private slots:
         QTest::newRow("1000000") << 1'000'000.0 << u"1.0 Mbit/s"_qs << u"1M"_qs;
         QTest::newRow("12345678") << 12'345'678.0 << u"12.3 Mbit/s"_qs << u"12M"_qs;
         QTest::newRow("25400000") << 25'400'000.0 << u"25.4 Mbit/s"_qs << u"25M"_qs;
+        QTest::newRow("tie 1250000 to even") << 1'250'000.0 << u"1.2 Mbit/s"_qs << u"1M"_qs;
+        QTest::newRow("tie 2500 to even") << 2500.0 << u"2 kbit/s"_qs << u"2k"_qs;
+        QTest::newRow("tie 2500000 to even") << 2'500'000.0 << u"2.5 Mbit/s"_qs << u"2M"_qs;
         QTest::newRow("negative") << -1500.0 << u"-1500 bit/s"_qs << u"-2k"_qs;
         QTest::newRow("no number") << qQNaN() << u"nan bit/s"_qs << u"nank"_qs;
     }
@@ -38,6 +41,34 @@ private slots:
         QFETCH(QString, shortRate);
         QCOMPARE(Fmt::rate(value), rate);
         QCOMPARE(Fmt::shortRate(value), shortRate);
+    }
+
+    void fixed_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1.25 ties to even") << 1.25 << 1 << u"1.2"_qs;
+        QTest::newRow("1.35 is below the tie") << 1.35 << 1 << u"1.4"_qs;
+        QTest::newRow("0.125 ties to even") << 0.125 << 2 << u"0.12"_qs;
+        QTest::newRow("2.5 ties to even") << 2.5 << 0 << u"2"_qs;
+        QTest::newRow("3.5 ties to even") << 3.5 << 0 << u"4"_qs;
+        QTest::newRow("-2.5 ties to even") << -2.5 << 0 << u"-2"_qs;
+        QTest::newRow("0.05 lies above the tie") << 0.05 << 1 << u"0.1"_qs;
+        QTest::newRow("padded") << 7.0 << 2 << u"7.00"_qs;
+        QTest::newRow("no grouping") << 12345.6 << 1 << u"12345.6"_qs;
+        QTest::newRow("negative zero") << -0.4 << 0 << u"-0"_qs;
+        QTest::newRow("largest double in full") << std::numeric_limits<double>::max() << 2
+                                                << u"17976931348623157"_qs + QString(292, u'0') + u".00"_qs;
+        QTest::newRow("no number") << qQNaN() << 1 << u"nan"_qs;
+        QTest::newRow("infinite") << -qInf() << 1 << u"-inf"_qs;
+    }
+    void fixed()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(Fmt::fixed(value, decimals), text);
     }
 
     void duration_data()

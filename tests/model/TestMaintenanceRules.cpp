@@ -32,6 +32,10 @@ private slots:
             << 101.26e9 << 100
             << QList{at80(u"101.3 GB von 100 GB in diesem Monat verbraucht"_s),
                      at100(u"101.3 GB von 100 GB in diesem Monat verbraucht"_s)};
+        QTest::newRow("a tie rounds to even")
+            << 100.25e9 << 100
+            << QList{at80(u"100.2 GB von 100 GB in diesem Monat verbraucht"_s),
+                     at100(u"100.2 GB von 100 GB in diesem Monat verbraucht"_s)};
         QTest::newRow("a new limit has its own keys")
             << 130e9 << 150 << QList{at80(u"130.0 GB von 150 GB in diesem Monat verbraucht"_s, 150)};
     }

@@ -134,6 +134,8 @@ private slots:
         energy.temperature.reset();
         energy.energy = 1500;
         QTest::newRow("1500 Wh") << energy << u"4.2 W · 1.5 kWh"_s;
+        energy.energy = 1250;
+        QTest::newRow("1250 Wh, a tie rounds to even") << energy << u"4.2 W · 1.2 kWh"_s;
         energy.energy = 1000;
         QTest::newRow("1000 Wh") << energy << u"4.2 W · 1.0 kWh"_s;
         energy.energy = 999;
@@ -147,6 +149,8 @@ private slots:
         energy.power.reset();
         energy.energy = 12.4;
         QTest::newRow("rounded watt-hours") << energy << u"12 Wh"_s;
+        energy.energy = 2.5;
+        QTest::newRow("watt-hours tie rounds to even") << energy << u"2 Wh"_s;
         QTest::newRow("sensor") << bare(-3.2) << u"-3.2 °C"_s;
         QTest::newRow("nothing: the product") << bare() << u"FRITZ!DECT 440"_s;
         SmartDevice nameless = bare();
@@ -178,6 +182,7 @@ private slots:
         QTest::newRow("21.5") << 21.5 << u"21.5°"_s << 21.0 << 22.0;
         QTest::newRow("8") << 8.0 << u"8.0°"_s << 7.5 << 8.5;
         QTest::newRow("0.5") << 0.5 << u"0.5°"_s << 0.0 << 1.0;
+        QTest::newRow("0.25, a tie rounds to even") << 0.25 << u"0.2°"_s << 0.0 << 0.75;
         QTest::newRow("0.3") << 0.3 << u"0.3°"_s << 0.0 << 0.8;
         QTest::newRow("99.9") << 99.9 << u"99.9°"_s << 99.4 << 28.0;
     }

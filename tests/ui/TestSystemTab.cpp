@@ -150,6 +150,8 @@ private slots:
                                     << u"100.0 von 100 GB in diesem Monat"_s;
         QTest::newRow("over the limit")
             << 250.0 << 100 << Look::Tone::Red << 1000 << u"250.0 von 100 GB in diesem Monat"_s;
+        QTest::newRow("a tie rounds to even")
+            << 0.25 << 1 << Look::Tone::Accent << 250 << u"0.2 von 1 GB in diesem Monat"_s;
         QTest::newRow("nothing of 1")
             << 0.0 << 1 << Look::Tone::Accent << 0 << u"0.0 von 1 GB in diesem Monat"_s;
     }

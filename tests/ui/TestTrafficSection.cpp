@@ -153,6 +153,7 @@ private slots:
         QTest::newRow("2.5") << 2.5 << u"2"_s << u"2.5"_s;
         QTest::newRow("0.2") << 0.2 << u"0"_s << u"0.2"_s;
         QTest::newRow("9.9") << 9.9 << u"9"_s << u"9.9"_s;
+        QTest::newRow("1.25, a tie rounds to even") << 1.25 << u"1"_s << u"1.2"_s;
         QTest::newRow("10") << 10.0 << u"10"_s << u"10"_s;
         QTest::newRow("12") << 12.0 << u"12"_s << u"12"_s;
         QTest::newRow("12.9 truncated") << 12.9 << u"12"_s << u"12"_s;

@@ -1,5 +1,6 @@
 #include "ui/Tabs/SmartRow.h"
 
+#include "model/Fmt.h"
 #include "model/FritzModel.h"
 #include "ui/ElidedText.h"
 #include "ui/SymbolButton.h"
@@ -136,13 +137,13 @@ QString SmartRow::measurementLine(const SmartDevice& device)
 {
     QStringList parts;
     if (const auto celsius = device.hkrIs ? device.hkrIs : device.temperature)
-        parts << QString::asprintf("%.1f °C", *celsius);
+        parts << Fmt::fixed(*celsius, 1) + u" °C"_s;
     if (device.power)
-        parts << QString::asprintf("%.1f W", *device.power);
+        parts << Fmt::fixed(*device.power, 1) + u" W"_s;
     if (device.energy && *device.energy > 0) {
         const double wattHours = *device.energy;
-        parts << (wattHours >= 1000 ? QString::asprintf("%.1f kWh", wattHours / 1000)
-                                    : QString::asprintf("%.0f Wh", wattHours));
+        parts << (wattHours >= 1000 ? Fmt::fixed(wattHours / 1000, 1) + u" kWh"_s
+                                    : Fmt::fixed(wattHours, 0) + u" Wh"_s);
     }
     if (parts.isEmpty())
         return device.product;
@@ -155,7 +156,7 @@ QString SmartRow::settingLabel(double target)
         return u"Aus"_s;
     if (target >= fullyOn)
         return u"An"_s;
-    return QString::asprintf("%.1f°", target);
+    return Fmt::fixed(target, 1) + u'°';
 }
 
 double SmartRow::minusValue(double target)

@@ -1,5 +1,6 @@
 #include "ui/Tabs/SystemTab.h"
 
+#include "model/Fmt.h"
 #include "model/FritzModel.h"
 #include "model/Settings.h"
 #include "ui/RouterWeb.h"
@@ -163,7 +164,7 @@ double SystemTab::limitFraction(double usedGB, int limitGB)
 
 QString SystemTab::limitText(double usedGB, int limitGB)
 {
-    return QString::asprintf("%.1f von %d GB in diesem Monat", usedGB, limitGB);
+    return u"%1 von %2 GB in diesem Monat"_s.arg(Fmt::fixed(usedGB, 1), QString::number(limitGB));
 }
 
 void SystemTab::changeEvent(QEvent* event)
