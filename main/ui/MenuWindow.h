@@ -29,6 +29,7 @@ protected:
 
 private:
     void fitContent();
+    void settleLayouts();
     void place();
     void closeOnFocusLoss();
     void dismiss();
