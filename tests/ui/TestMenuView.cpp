@@ -170,7 +170,7 @@ private slots:
         QVERIFY(!phone);
         QPointer<Text> error = menu.view.findChild<Text*>(u"gate"_s);
         model().setAuthError(u"HTTP-Fehler 500"_s);
-        QTRY_COMPARE(error->text(), u"HTTP-Fehler 500"_s); // in place
+        QTRY_COMPARE(error ? error->text() : QString(), u"HTTP-Fehler 500"_s); // in place
         QCOMPARE(error->textFormat(), Qt::PlainText);
         model().setAuthError(std::nullopt);
         QTRY_COMPARE(shown(menu.view), u"PhoneTab"_s);
@@ -318,6 +318,8 @@ private slots:
         QCOMPARE(menu.opened, QStringList{u"settings"_s});
     }
 
+    // A poll whose news the menu follows but does not show: it refreshes, and neither rebuilds
+    // the tab nor repaints anything.
     void pollKeepsTheTab()
     {
         SampleData::fill(model());
@@ -328,12 +330,16 @@ private slots:
         QTest::qWait(20);
         const QList<QWidget*> before = menu.view.findChildren<QWidget*>();
         PaintCounter paints(&menu.view);
-        for (int poll = 0; poll < 3; ++poll) {
-            SampleData::fill(model()); // the same values again
-            model().setAuthError(std::nullopt);
-            model().setMonitorState(model().monitorState());
+        for (int poll = 1; poll <= 3; ++poll) {
+            QList<SmartDevice> devices = model().smartDevices();
+            devices.first().power = devices.first().power.value_or(0) + poll;
+            model().setSmartDevices(devices);
+            QList<TAMMessage> messages = model().tamMessages();
+            messages.first().duration = u"0:4"_s + QString::number(poll); // still one new message
+            model().setTamMessages(messages);
+            model().setPassword(u"geheim"_s); // the access is announced again
+            QTest::qWait(20);
         }
-        QTest::qWait(50);
         QCOMPARE(menu.view.findChildren<QWidget*>(), before);
         QCOMPARE(paints.paints(), 0);
     }
