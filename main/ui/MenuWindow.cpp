@@ -2,9 +2,11 @@
 
 #include "ui/Backdrop.h"
 #include "ui/MenuPlacement.h"
+#include "ui/WindowAppearance.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
 #include <algorithm>
 
@@ -13,6 +15,7 @@ MenuWindow::MenuWindow(QWidget* content, QWidget* parent)
 {
     m_content->setParent(this);
     Backdrop::prepareWindow(this);
+    new WindowAppearance(this);
     fitContent();
 }
 
@@ -46,6 +49,19 @@ void MenuWindow::fitContent()
     setFixedSize(width, height);
     m_content->setGeometry(rect());
     place();
+}
+
+void MenuWindow::settleLayouts()
+{
+    // A view that builds parts of itself as it comes on screen tells its parent of its new size
+    // only through a posted layout request, one level per turn of the event loop. Inner layouts
+    // first, so that each level measures the settled one inside it.
+    const QList<QWidget*> inner = m_content->findChildren<QWidget*>();
+    for (auto widget = inner.crbegin(); widget != inner.crend(); ++widget)
+        if (QLayout* layout = (*widget)->layout(); layout && (*widget)->isVisible())
+            layout->activate();
+    if (QLayout* layout = m_content->layout())
+        layout->activate();
 }
 
 void MenuWindow::place()
@@ -89,6 +105,14 @@ bool MenuWindow::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
+}
+
+void MenuWindow::showEvent(QShowEvent* event)
+{
+    // The content builds what it shows as it comes on screen; the window maps at its size.
+    settleLayouts();
+    fitContent();
+    QWidget::showEvent(event);
 }
 
 void MenuWindow::keyPressEvent(QKeyEvent* event)
