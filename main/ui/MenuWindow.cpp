@@ -1,6 +1,7 @@
 #include "ui/MenuWindow.h"
 
 #include "ui/Backdrop.h"
+#include "ui/ContentWindow.h"
 #include "ui/MenuPlacement.h"
 #include "ui/WindowAppearance.h"
 
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
-#include <algorithm>
 
 MenuWindow::MenuWindow(QWidget* content, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_content(content)
@@ -42,11 +42,7 @@ void MenuWindow::open(const QRect& iconGeometry)
 
 void MenuWindow::fitContent()
 {
-    const int width =
-        std::clamp(m_content->sizeHint().width(), m_content->minimumWidth(), m_content->maximumWidth());
-    const int height =
-        m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
-    setFixedSize(width, height);
+    setFixedSize(ContentWindow::fitting(*m_content));
     m_content->setGeometry(rect());
     place();
 }
