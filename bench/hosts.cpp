@@ -3,6 +3,7 @@
 // parsing and sorting run on a worker thread and are shown apart. The presence notices go to a
 // recording notification server on a private bus, as they cost what they cost on a desktop, but
 // never reach one.
+#include "helpers/BenchClock.h"
 #include "model/HomeFixture.h"
 #include "model/HostRules.h"
 #include "support/NotificationRecorder.h"
@@ -12,25 +13,6 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QTextStream>
-#include <algorithm>
-#include <ctime>
-
-namespace {
-
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {

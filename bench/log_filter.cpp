@@ -1,9 +1,9 @@
 // The event-log window with 5,000 lines: how long one keystroke in the filter field keeps the
 // GUI thread busy, from the key press until the list is repainted, against a frame of 16.7 ms.
 // The filter alone and the loading of the lines are shown apart. Offscreen platform.
+#include "helpers/BenchClock.h"
+#include "helpers/WidgetBenchApp.h"
 #include "model/FritzModel.h"
-#include "support/SettingsSandbox.h"
-#include "ui/Look.h"
 #include "ui/Tabs/LogLines.h"
 #include "ui/Tabs/LogView.h"
 
@@ -47,14 +47,11 @@ struct Figures
     QList<double> values;
     QString line(const QString& label) const
     {
-        QList<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        const auto at = [&sorted](double q) { return sorted[qsizetype(q * double(sorted.size() - 1))]; };
         return QStringLiteral("  %1 median %2 ms, p95 %3 ms, max %4 ms\n")
             .arg(label, -28)
-            .arg(at(0.5), 0, 'f', 2)
-            .arg(at(0.95), 0, 'f', 2)
-            .arg(sorted.last(), 0, 'f', 2);
+            .arg(median(values), 0, 'f', 2)
+            .arg(percentile(values, 0.95), 0, 'f', 2)
+            .arg(percentile(values, 1), 0, 'f', 2);
     }
 };
 
@@ -67,11 +64,7 @@ double milliseconds(const QElapsedTimer& clock)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    SettingsSandbox sandbox;
-    QApplication app(argc, argv);
-    Look::setUpApplication();
+    WidgetBenchApp app(argc, argv);
     constexpr int count = 5000;
     const QStringList log = routerLog(count);
 

@@ -2,13 +2,12 @@
 // long the GUI thread works from a keystroke in the search field, and from a poll that changes
 // a few devices, until the list has been repainted. Aims: a keystroke within one frame (16 ms),
 // a poll update below 5 ms.
+#include "helpers/BenchClock.h"
+#include "helpers/WidgetBenchApp.h"
 #include "model/FritzModel.h"
-#include "support/SettingsSandbox.h"
-#include "ui/Look.h"
 #include "ui/RowList.h"
 #include "ui/Tabs/NetworkTab.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,16 +15,8 @@
 #include <QTest>
 #include <QTextStream>
 #include <algorithm>
-#include <ctime>
 
 namespace {
-
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // As the model publishes them: active devices first, then by name. Every round one device in
 // fifty gets a new address and, with `comings`, one in twenty comes or goes (and moves).
@@ -64,16 +55,12 @@ public:
 struct Figures
 {
     QList<double> cpu, wall;
-    void print(QTextStream& out, const char* what, double aim)
+    void print(QTextStream& out, const char* what, double aim) const
     {
-        std::sort(cpu.begin(), cpu.end());
-        std::sort(wall.begin(), wall.end());
-        const auto at = [](const QList<double>& v, double q) {
-            return v[qsizetype(q * double(v.size() - 1))];
-        };
         out << what << " (" << cpu.size() << " samples, aim < " << aim << " ms GUI-thread time)\n"
-            << "  GUI-thread CPU: median " << at(cpu, 0.5) << " ms, p95 " << at(cpu, 0.95) << " ms\n"
-            << "  wall:           median " << at(wall, 0.5) << " ms, p95 " << at(wall, 0.95) << " ms\n";
+            << "  GUI-thread CPU: median " << median(cpu) << " ms, p95 " << percentile(cpu, 0.95) << " ms\n"
+            << "  wall:           median " << median(wall) << " ms, p95 " << percentile(wall, 0.95)
+            << " ms\n";
     }
 };
 
@@ -98,11 +85,7 @@ void measure(Figures& figures, PaintWatch& watch, const std::function<void()>& s
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    SettingsSandbox sandbox;
-    QApplication app(argc, argv);
-    Look::setUpApplication();
+    WidgetBenchApp app(argc, argv);
     // Searches ignore case by the user's locale: a German one, as most users have.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     constexpr int count = 2000;

@@ -2,37 +2,22 @@
 // 100 samples and 400 recorded days: the GUI thread's time from the model publishing the
 // poll's values to the repainted window, for each traffic view.
 #include "devmodes/SampleData.h"
+#include "helpers/BenchClock.h"
+#include "helpers/WidgetBenchApp.h"
 #include "model/FritzModel.h"
 #include "model/Settings.h"
 #include "support/PaintCounter.h"
-#include "support/SettingsSandbox.h"
-#include "ui/Look.h"
 #include "ui/Tabs/OverviewTab.h"
 #include "ui/TrafficRules.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 namespace {
-
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double percentile(QList<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size())))];
-}
 
 TrafficCounter::Days manyDays(const QDateTime& now)
 {
@@ -47,11 +32,7 @@ TrafficCounter::Days manyDays(const QDateTime& now)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    SettingsSandbox sandbox;
-    QApplication app(argc, argv);
-    Look::setUpApplication();
+    WidgetBenchApp app(argc, argv);
     constexpr int rounds = 300;
 
     FritzModel model;
@@ -105,8 +86,8 @@ int main(int argc, char* argv[])
             cpu.append(threadMilliseconds() - before);
             wall.append(double(clock.nsecsElapsed()) / 1e6);
         }
-        out << "  " << names[tab] << ": GUI-thread CPU median " << percentile(cpu, 0.5) << " ms, p95 "
-            << percentile(cpu, 0.95) << " ms; wall median " << percentile(wall, 0.5) << " ms, p95 "
+        out << "  " << names[tab] << ": GUI-thread CPU median " << median(cpu) << " ms, p95 "
+            << percentile(cpu, 0.95) << " ms; wall median " << median(wall) << " ms, p95 "
             << percentile(wall, 0.95) << " ms; " << double(paints.paints()) / rounds
             << " widget paints per poll\n";
     }

@@ -1,30 +1,14 @@
 // Loading the router's phone books: 10,000 contacts in 3 books from the fake router.
 // Prints the CPU time the GUI thread spends per load (median of several loads) and the wall time.
+#include "helpers/BenchClock.h"
 #include "support/SettingsSandbox.h"
 #include "support/TelephonyRig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
-#include <algorithm>
-#include <ctime>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double median(QList<double> values)
-{
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
-} // namespace
 
 int main(int argc, char* argv[])
 {

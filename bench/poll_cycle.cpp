@@ -7,6 +7,7 @@
 #include "fakerouter/FakeHome.h"
 #include "fakerouter/FakeRouter.h"
 #include "fakerouter/FakeScenario.h"
+#include "helpers/BenchClock.h"
 #include "model/FritzModel.h"
 #include "router/TR064Client.h"
 #include "support/SettingsSandbox.h"
@@ -15,16 +16,8 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 QCoro::Task<> quitAfter(QCoro::Task<> task, bool& done, QEventLoop& loop)
 {
@@ -38,17 +31,11 @@ double cpuUntilDone(QCoro::Task<> task)
 {
     QEventLoop loop;
     bool done = false;
-    const double start = threadCpuMs();
+    const double start = threadMilliseconds();
     quitAfter(std::move(task), done, loop);
     if (!done)
         loop.exec();
-    return threadCpuMs() - start;
-}
-
-double median(QList<double> values)
-{
-    std::ranges::sort(values);
-    return values.at(values.size() / 2);
+    return threadMilliseconds() - start;
 }
 
 } // namespace

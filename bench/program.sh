@@ -76,21 +76,9 @@ fi
 
 # ---- Stage 2, inside the private network namespace.
 if [ "${1:-}" = namespace ]; then
-    PATH="$PATH:/usr/sbin:/sbin"
-    ip link set lo up
-    sandbox="$OUT/home"
-    mkdir -p "$sandbox/home" "$sandbox/config/Zorvane" "$sandbox/data" "$sandbox/cache" "$sandbox/runtime"
-    chmod 700 "$sandbox/runtime"
-    export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data" \
-           XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime"
-    printf '[General]\nhost=127.0.0.1\nuser=admin\n' >"$XDG_CONFIG_HOME/Zorvane/Zorvane.conf"
-
-    export FIFO="$OUT/router-input"
-    mkfifo "$FIFO"
-    "$BUILD/tests/fakerouter-server" --tr064-port 49000 --web-port 80 --callmonitor-port 1012 \
-        --hosts "$HOSTS" <"$FIFO" >"$OUT/fakerouter.log" 2>&1 &
-    export ROUTER=$!
-    exec 3>"$FIFO" # keeps the router's input open between writers
+    source "$here/../tests/support/sandbox.sh"
+    sandbox_home "$OUT/home"
+    start_fake_router --hosts "$HOSTS"
     Xvfb -displayfd 4 -nolisten tcp -screen 0 1280x800x24 4>"$OUT/display" 2>"$OUT/xvfb.log" &
     xvfb=$!
     trap 'kill $ROUTER $xvfb ${tray:-} 2>/dev/null || true' EXIT

@@ -2,6 +2,7 @@
 // and with the full readers the program runs on them (XMLRecords::parse followed by
 // PhonebookRules::merge or HostRules::read),
 // each against a bare QXmlStreamReader pass over the same bytes, and prints the times and ratios.
+#include "helpers/BenchClock.h"
 #include "model/HostRules.h"
 #include "model/PhonebookRules.h"
 #include "router/XMLLeaves.h"
@@ -11,7 +12,6 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 #include <algorithm>
-#include <ctime>
 #include <functional>
 #include <malloc.h>
 
@@ -72,14 +72,6 @@ qsizetype barePass(const QByteArray& xml)
     return seen;
 }
 
-// CPU time of this thread in milliseconds: other processes on the machine do not count.
-double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 // The best of several alternating runs of both, in milliseconds of CPU time.
 std::pair<double, double> best(const std::function<qsizetype()>& first,
                                const std::function<qsizetype()>& second)
@@ -88,9 +80,9 @@ std::pair<double, double> best(const std::function<qsizetype()>& first,
     qsizetype sink = 0;
     for (int round = 0; round < 15; ++round) {
         for (int which = 0; which < 2; ++which) {
-            const double start = cpuMs();
+            const double start = threadMilliseconds();
             sink += which == 0 ? first() : second();
-            fastest[which] = std::min(fastest[which], cpuMs() - start);
+            fastest[which] = std::min(fastest[which], threadMilliseconds() - start);
         }
     }
     Q_UNUSED(sink);

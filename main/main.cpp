@@ -1,12 +1,17 @@
+#include "devmodes/DemoShots.h"
 #include "devmodes/LaunchMode.h"
 #include "devmodes/SelfTest.h"
 #include "model/FritzModel.h"
+#include "ui/AppInfo.h"
+#include "ui/AppInstance.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/Look.h"
 #include "ui/Translations.h"
+#include "ui/ZorvaneApp.h"
 
 #include <QApplication>
 #include <QTimer>
-#include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -18,25 +23,45 @@ int main(int argc, char* argv[])
     // The self-test shows no window: it must run where no display server is, over ssh for one.
     if (mode.kind == LaunchMode::Kind::SelfTest)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The screenshot mode draws off screen: it needs a display server only to find the desktop's
+    // look, and runs without one too.
+    if (mode.kind == LaunchMode::Kind::Screenshots && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Zorvane"));
     app.setOrganizationName(QStringLiteral("Zorvane"));
+    // Lets the desktop match the program's windows to its installed entry and icon.
+    app.setDesktopFileName(QStringLiteral("zorvane"));
+    app.setWindowIcon(AppInfo::icon());
     // A tray utility keeps running with no window open.
     app.setQuitOnLastWindowClosed(false);
     Translations::installGerman(app);
+    Look::setUpApplication();
 
     FritzModel& model = FritzModel::shared();
     model.setConfirmer(std::make_shared<ConfirmDialog>());
+    std::unique_ptr<AppInstance> instance;
+    std::unique_ptr<ZorvaneApp> zorvane;
     switch (mode.kind) {
     case LaunchMode::Kind::Screenshots:
-        std::fputs("zorvane: the screenshot mode is not built yet\n", stderr);
-        return 0;
+        QTimer::singleShot(0, &app, [&mode] {
+            DemoShots::run(mode.folder);
+            QCoreApplication::exit(0);
+        });
+        break;
     case LaunchMode::Kind::SelfTest:
         QTimer::singleShot(
             0, &app, [&app] { QCoro::connect(SelfTest::run(), &app, [] { QCoreApplication::exit(0); }); });
         break;
     case LaunchMode::Kind::Normal:
+        instance = std::make_unique<AppInstance>();
+        if (!instance->claim())
+            return 0;
+        zorvane = std::make_unique<ZorvaneApp>(model);
+        QObject::connect(instance.get(), &AppInstance::showMenuRequested, zorvane.get(),
+                         &ZorvaneApp::showMenu);
         QTimer::singleShot(0, &model, &FritzModel::start);
         break;
     }

@@ -6,11 +6,11 @@ cd "$(dirname "$0")/.."
 build="$(realpath "${BUILD_DIR:-build}")"
 sandbox="$(mktemp -d)"
 trap 'rm -rf "$sandbox"' EXIT
-mkdir -p "$sandbox/home" "$sandbox/config" "$sandbox/data" "$sandbox/cache" "$sandbox/runtime"
-chmod 700 "$sandbox/runtime"
-HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" XDG_DATA_HOME="$sandbox/data" \
-    XDG_CACHE_HOME="$sandbox/cache" XDG_RUNTIME_DIR="$sandbox/runtime" QT_QPA_PLATFORM=offscreen \
-    dbus-run-session -- bash -c '
+(
+    source tests/support/sandbox.sh
+    throwaway_home "$sandbox"
+    QT_QPA_PLATFORM=offscreen dbus-run-session -- bash -c '
         eval "$(printf bench | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
         for b in "$0"/bench/bench_*; do echo "== $b"; "$b"; done' "$build"
+)
 BUILD_DIR="$build" bench/program.sh

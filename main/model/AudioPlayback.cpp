@@ -6,19 +6,19 @@
 
 AudioPlayback* AudioPlayback::instance()
 {
-    // Next to the program, else where the build put it (tests run from another folder).
+    // Found relative to the program, so an installed tree works wherever it was put.
     static AudioPlayback* const playback = []() -> AudioPlayback* {
-        for (const QString& folder :
-             {QCoreApplication::applicationDirPath(), QStringLiteral(ZORVANE_PLUGIN_DIR)}) {
-            const QString path = folder + QStringLiteral("/zorvane-audio.so");
-            if (!QFileInfo::exists(path))
-                continue;
-            auto* loader = new QPluginLoader(path); // kept: the plugin stays for the process's life
-            if (auto* found = qobject_cast<AudioPlayback*>(loader->instance()))
-                return found;
-            qWarning("zorvane: audio playback unavailable: %s", qPrintable(loader->errorString()));
-            delete loader;
+        const QString path = QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/" ZORVANE_PLUGIN_DIR_FROM_PROGRAM "/zorvane-audio.so");
+        if (!QFileInfo::exists(path)) {
+            qWarning("zorvane: audio playback unavailable: %s is missing", qPrintable(path));
+            return nullptr;
         }
+        auto* loader = new QPluginLoader(path); // kept: the plugin stays for the process's life
+        if (auto* found = qobject_cast<AudioPlayback*>(loader->instance()))
+            return found;
+        qWarning("zorvane: audio playback unavailable: %s", qPrintable(loader->errorString()));
+        delete loader;
         return nullptr;
     }();
     return playback;

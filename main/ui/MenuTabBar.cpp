@@ -23,6 +23,7 @@ void MenuTabBar::setTabs(const QList<MenuTab>& tabs)
         button->setDot(tab == MenuTab::phone && m_phoneDot);
         connect(button, &MenuTabButton::clicked, this, [this, tab] { emit picked(tab); });
         m_row->addWidget(button, 1);
+        button->show();
         m_buttons << button;
     }
 }

@@ -1,18 +1,21 @@
 #include "ui/MenuWindow.h"
 
 #include "ui/Backdrop.h"
+#include "ui/ContentWindow.h"
 #include "ui/MenuPlacement.h"
+#include "ui/WindowAppearance.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
-#include <algorithm>
 
 MenuWindow::MenuWindow(QWidget* content, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_content(content)
 {
     m_content->setParent(this);
     Backdrop::prepareWindow(this);
+    new WindowAppearance(this);
     fitContent();
 }
 
@@ -39,13 +42,22 @@ void MenuWindow::open(const QRect& iconGeometry)
 
 void MenuWindow::fitContent()
 {
-    const int width =
-        std::clamp(m_content->sizeHint().width(), m_content->minimumWidth(), m_content->maximumWidth());
-    const int height =
-        m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
-    setFixedSize(width, height);
+    setFixedSize(ContentWindow::fitting(*m_content));
     m_content->setGeometry(rect());
     place();
+}
+
+void MenuWindow::settleLayouts()
+{
+    // A view that builds parts of itself as it comes on screen tells its parent of its new size
+    // only through a posted layout request, one level per turn of the event loop. Inner layouts
+    // first, so that each level measures the settled one inside it.
+    const QList<QWidget*> inner = m_content->findChildren<QWidget*>();
+    for (auto widget = inner.crbegin(); widget != inner.crend(); ++widget)
+        if (QLayout* layout = (*widget)->layout(); layout && (*widget)->isVisible())
+            layout->activate();
+    if (QLayout* layout = m_content->layout())
+        layout->activate();
 }
 
 void MenuWindow::place()
@@ -89,6 +101,14 @@ bool MenuWindow::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
+}
+
+void MenuWindow::showEvent(QShowEvent* event)
+{
+    // The content builds what it shows as it comes on screen; the window maps at its size.
+    settleLayouts();
+    fitContent();
+    QWidget::showEvent(event);
 }
 
 void MenuWindow::keyPressEvent(QKeyEvent* event)

@@ -25,9 +25,11 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fitContent();
+    void settleLayouts();
     void place();
     void closeOnFocusLoss();
     void dismiss();

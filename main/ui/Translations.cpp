@@ -7,10 +7,12 @@
 
 bool Translations::installGerman(QCoreApplication& app)
 {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
     // "qt_de" names the catalogues of every Qt module (qtbase_de, qtmultimedia_de, ...).
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(german, QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }

@@ -2,8 +2,10 @@
 
 class QCoreApplication;
 
-// Qt's own texts (standard buttons, edit menus, network errors) in German, whatever the locale.
+// Qt's own texts (standard buttons, edit menus, network errors) and the default locale's dates and
+// numbers in German, whatever the desktop's locale: the program's own texts are German.
 namespace Translations {
-// Loads Qt's German catalogues into the application; false when they are not installed.
+// Makes German the default locale and loads Qt's German catalogues into the application; false
+// when the catalogues are not installed.
 bool installGerman(QCoreApplication& app);
 } // namespace Translations

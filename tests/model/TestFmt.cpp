@@ -58,8 +58,13 @@ private slots:
         QTest::newRow("padded") << 7.0 << 2 << u"7.00"_qs;
         QTest::newRow("no grouping") << 12345.6 << 1 << u"12345.6"_qs;
         QTest::newRow("negative zero") << -0.4 << 0 << u"-0"_qs;
-        QTest::newRow("largest double in full") << std::numeric_limits<double>::max() << 2
-                                                << u"17976931348623157"_qs + QString(292, u'0') + u".00"_qs;
+        // Every digit of the exact binary value, as printf writes it.
+        QTest::newRow("largest double in full")
+            << std::numeric_limits<double>::max() << 2
+            << u"179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558"
+               u"632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245"
+               u"490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168"
+               u"738177180919299881250404026184124858368.00"_qs;
         QTest::newRow("no number") << qQNaN() << 1 << u"nan"_qs;
         QTest::newRow("infinite") << -qInf() << 1 << u"-inf"_qs;
     }

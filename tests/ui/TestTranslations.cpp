@@ -1,3 +1,4 @@
+#include "ui/DateText.h"
 #include "ui/Translations.h"
 
 #include <QApplication>
@@ -11,8 +12,8 @@ class TestTranslations : public QObject
 {
     Q_OBJECT
 private slots:
-    // Qt's own buttons speak German even for a user whose locale is English.
-    void qtTextsAreGermanWhateverTheLocale()
+    // Qt's own buttons and the dates speak German even for a user whose locale is English.
+    void germanWhateverTheLocale()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QMessageBox before;
@@ -24,6 +25,8 @@ private slots:
         after.setStandardButtons(QMessageBox::Cancel | QMessageBox::Close);
         QCOMPARE(after.button(QMessageBox::Cancel)->text(), u"Abbrechen"_s);
         QCOMPARE(after.button(QMessageBox::Close)->text(), u"Schließen"_s);
+        QCOMPARE(DateText::abbreviatedWithTime(QDateTime(QDate(2026, 12, 14), QTime(17, 32))),
+                 u"14. Dez. 2026, 17:32"_s);
     }
 };
 

@@ -1,0 +1,15 @@
+#include "helpers/WidgetBenchApp.h"
+
+#include "ui/Look.h"
+
+WidgetBenchApp::WidgetBenchApp(int& argc, char** argv) : m_app(offscreenUnlessChosen(argc), argv)
+{
+    Look::setUpApplication();
+}
+
+int& WidgetBenchApp::offscreenUnlessChosen(int& argc)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return argc;
+}

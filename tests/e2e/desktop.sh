@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The built program as a user meets it: build/main/zorvane against the standalone fake router on
+# the router's real ports in a private network namespace, on its own X server, inside a private
+# D-Bus session with an unlocked keyring holding the password, the recording notification server
+# and the accessibility bus (what a screen reader sees is how the checks read the windows).
+#   1. No tray host yet: the menu comes up as an ordinary window "Zorvane" with the router's name;
+#      a tray host (trayer) that starts later gets the icon by itself.
+#   2. Started with the tray: no window opens by itself; clicking the icon opens the menu beside
+#      it, clicking again closes it.
+#   3. A RING line on the call monitor: the pop-up shows the caller and the notice arrives.
+#   4. A second start exits with status 0, and the first shows its menu.
+# Screenshots of each step go to $BUILD_DIR/e2e/ (or $E2E_OUT). Exit 77 (skipped): a tool is
+# missing, or this system allows no private network namespace.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+# ---- Stage 3, inside the private D-Bus session.
+if [ "${1:-}" = session ]; then
+    eval "$(printf e2e | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
+    printf secret | secret-tool store --label=Zorvane service Zorvane account password
+    # Services the bus starts (the accessibility bus) need to find the display.
+    dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    pids=()
+    trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+
+    shot() { import -window root "$OUT/$1.png"; }
+    showing() { /usr/bin/python3 "$here/showing.py" Zorvane "$@"; }
+    # The top-level window of that name which is on screen, if any.
+    toplevel() {
+        local id
+        for id in $(xwininfo -root -children | awk -v n="\"$1\":" '$2 == n {print $1}'); do
+            if xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then
+                echo "$id"
+                return 0
+            fi
+        done
+        return 1
+    }
+    # Position and size "x y w h" of the program's icon inside the tray, on screen.
+    tray_icon() {
+        local id
+        for id in $(xdotool search --class '^trayer$'); do
+            xwininfo -tree -id "$id" | awk 'tolower($0) ~ /\("zorvane" / {
+                split($0, a, /\)  +/); split(a[2], g, /[x+ ]+/); print g[5], g[6], g[1], g[2]; exit}'
+        done | head -n1
+    }
+    icon_embedded() { [ -n "$(tray_icon)" ]; }
+    wait_for() { # seconds command...
+        local until=$((SECONDS + $1))
+        shift
+        until "$@" >/dev/null 2>&1; do
+            [ $SECONDS -lt $until ] || return 1
+            sleep 0.2
+        done
+    }
+    click_icon() {
+        read -r x y w h < <(tray_icon)
+        xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    }
+
+    "$BUILD/tests/notice-recorder" >"$OUT/notices" 2>>"$OUT/recorder.log" &
+    pids+=($!)
+    wait_for 10 dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetNameOwner string:org.freedesktop.Notifications ||
+        fail "the notification recorder did not start"
+
+    start_program() {
+        "$BUILD/main/zorvane" >>"$OUT/zorvane.log" 2>&1 &
+        zorvane=$!
+        pids+=($zorvane)
+    }
+
+    # 1. No tray host: the menu is an ordinary window, and the icon comes by itself with a host.
+    start_program
+    wait_for 20 toplevel Zorvane || fail "without a tray the menu did not come up as a window \"Zorvane\""
+    showing "FRITZ!Box 7590" || fail "the menu window does not show the router's name"
+    shot 1-no-tray
+    trayer --edge top --align right --widthtype request --height 24 --transparent true --alpha 0 \
+        --tint 0x202020 >>"$OUT/trayer.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 icon_embedded || fail "the icon was not embedded in a tray that came later"
+    shot 2-tray-came
+    kill $zorvane
+    wait $zorvane || true
+
+    # 2. With the tray: no window of its own at start; the icon opens and closes the menu.
+    start_program
+    wait_for 20 icon_embedded || fail "the icon was not embedded in the tray"
+    sleep 1
+    ! toplevel Zorvane || fail "a window opened by itself at start"
+    showing --absent "FRITZ!Box 7590" 1 || fail "the menu opened by itself at start"
+    click_icon
+    showing "FRITZ!Box 7590" || fail "clicking the icon did not open the menu"
+    shot 3-menu
+    click_icon
+    showing --absent "FRITZ!Box 7590" || fail "clicking the icon again did not close the menu"
+
+    # 3. A call comes in.
+    echo "16.12.26 12:00:00;RING;0;030123456;987654;SIP0;" >"$FIFO"
+    showing "030123456" || fail "no pop-up shows the caller"
+    wait_for 10 grep -q "📞 Anruf von" "$OUT/notices" || fail "no ring notice reached the notification server"
+    shot 4-ring
+    echo "16.12.26 12:00:05;DISCONNECT;0;0;" >"$FIFO"
+
+    # 4. A second start.
+    timeout 20 "$BUILD/main/zorvane" >>"$OUT/second.log" 2>&1 || fail "the second start ended with status $?"
+    kill -0 $zorvane || fail "the first program ended"
+    showing "FRITZ!Box 7590" || fail "the second start did not bring up the first one's menu"
+    shot 5-second-start
+    exit 0
+fi
+
+# ---- Stage 2, inside the private network namespace.
+if [ "${1:-}" = namespace ]; then
+    source "$here/../support/sandbox.sh"
+    sandbox_home "$OUT/home"
+    # The keyring of an outer test session must not be the one asked.
+    unset GNOME_KEYRING_CONTROL
+    start_fake_router
+    Xvfb -displayfd 4 -nolisten tcp -screen 0 1024x640x24 4>"$OUT/display" 2>"$OUT/xvfb.log" &
+    xvfb=$!
+    trap 'kill $ROUTER $xvfb 2>/dev/null || true' EXIT
+    tries=0
+    until [ -s "$OUT/display" ] && (exec 5<>/dev/tcp/127.0.0.1/49000) 2>/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -lt 400 ] || fail "the fake router or the X server did not start"
+        sleep 0.05
+    done
+    export DISPLAY=":$(head -n1 "$OUT/display")"
+    unset QT_QPA_PLATFORM
+    dbus-run-session -- "$0" session 2>>"$OUT/session.log"
+    exit 0
+fi
+
+# ---- Stage 1: the sandbox, and the logs when it fails.
+export BUILD
+BUILD="$(realpath "${ZORVANE_BUILD_DIR:-${BUILD_DIR:-build}}")"
+skip() {
+    echo "skipped: $* (scripts/install-deps.sh installs it)"
+    exit 77
+}
+for tool in unshare ip Xvfb trayer xdotool xwininfo import dbus-run-session gnome-keyring-daemon secret-tool; do
+    command -v "$tool" >/dev/null || PATH="$PATH:/usr/sbin:/sbin" command -v "$tool" >/dev/null ||
+        skip "$tool is missing"
+done
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null || skip "python3-gi with Atspi is missing"
+unshare -rn true 2>/dev/null || {
+    echo "this system allows no private network namespace (unshare -rn)"
+    exit 77
+}
+export OUT="${E2E_OUT:-$BUILD/e2e}"
+rm -rf "$OUT"
+mkdir -p "$OUT"
+if ! unshare -rn "$0" namespace; then
+    for log in zorvane second fakerouter recorder trayer session; do
+        [ -s "$OUT/$log.log" ] && { echo "== $log.log"; tail -n 40 "$OUT/$log.log"; }
+    done
+    echo "screenshots: $OUT" >&2
+    exit 1
+fi
+echo "ok; screenshots in $OUT"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix: the program where PATH finds it, a valid desktop entry
+# that starts it by that name, the icon the entry names in the theme every desktop searches, and
+# the audio plugin where the installed program finds it, even after the whole tree was moved.
+# Exit 77 when this system allows no private network namespace for the playback check.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(realpath "${ZORVANE_BUILD_DIR:-${BUILD_DIR:-build}}")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+cmake --install "$build" --prefix "$work/staged" >/dev/null
+# Nothing of the build folder or of the first prefix may be needed any more.
+mv "$work/staged" "$work/prefix"
+prefix="$work/prefix"
+entry="$prefix/share/applications/zorvane.desktop"
+[ -f "$entry" ] || fail "no desktop entry in share/applications"
+desktop-file-validate "$entry" || fail "the desktop entry is not valid"
+
+exec_name="$(sed -n 's/^Exec=//p' "$entry")"
+[ "$(PATH="$prefix/bin" command -v "$exec_name")" = "$prefix/bin/zorvane" ] ||
+    fail "Exec=$exec_name does not start the installed program"
+icon_name="$(sed -n 's/^Icon=//p' "$entry")"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "no icon $icon_name in the hicolor theme"
+
+# The installed program runs on its own; the screenshot mode needs no display.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work" XDG_CONFIG_HOME="$work/config" \
+    "$prefix/bin/zorvane" --screenshots "$work/shots" | grep -qx ok || fail "the installed program did not run"
+
+# It plays an answering-machine message: its self-test loads one from the fake router.
+if ! unshare -rn true 2>/dev/null; then
+    echo "this system allows no private network namespace (unshare -rn): playback not checked"
+    exit 77
+fi
+source "$here/../support/sandbox.sh"
+report="$(
+    sandbox_home "$work/sandbox"
+    unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+    SANDBOX="$work/sandbox" FAKEROUTER="$build/tests/fakerouter-server" ZORVANE="$prefix/bin/zorvane" \
+        ROUTER_PASSWORD=secret unshare -rn bash "$here/../devmodes/selftest-in-namespace.sh"
+)" || fail "the installed self-test failed"
+grep -q '^tamAudio: ok ' <<<"$report" || {
+    echo "$report" >&2
+    fail "the installed program did not find its audio plugin"
+}
+echo ok
