@@ -4,8 +4,8 @@
 #include "helpers/BenchClock.h"
 #include "helpers/WidgetBenchApp.h"
 #include "model/FritzModel.h"
-#include "ui/Tabs/LogLines.h"
-#include "ui/Tabs/LogView.h"
+#include "ui/windows/LogLines.h"
+#include "ui/windows/LogView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

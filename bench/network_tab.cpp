@@ -5,8 +5,8 @@
 #include "helpers/BenchClock.h"
 #include "helpers/WidgetBenchApp.h"
 #include "model/FritzModel.h"
-#include "ui/RowList.h"
-#include "ui/Tabs/NetworkTab.h"
+#include "ui/tabs/NetworkTab.h"
+#include "ui/widgets/RowList.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

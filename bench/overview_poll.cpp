@@ -7,8 +7,8 @@
 #include "model/FritzModel.h"
 #include "model/Settings.h"
 #include "support/PaintCounter.h"
-#include "ui/Tabs/OverviewTab.h"
-#include "ui/TrafficRules.h"
+#include "ui/tabs/OverviewTab.h"
+#include "ui/traffic/TrafficRules.h"
 
 #include <QElapsedTimer>
 #include <QTest>

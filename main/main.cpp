@@ -2,12 +2,12 @@
 #include "devmodes/LaunchMode.h"
 #include "devmodes/SelfTest.h"
 #include "model/FritzModel.h"
-#include "ui/AppInfo.h"
-#include "ui/AppInstance.h"
-#include "ui/ConfirmDialog.h"
-#include "ui/Look.h"
-#include "ui/Translations.h"
-#include "ui/ZorvaneApp.h"
+#include "ui/app/AppInfo.h"
+#include "ui/app/AppInstance.h"
+#include "ui/app/ConfirmDialog.h"
+#include "ui/app/Translations.h"
+#include "ui/app/ZorvaneApp.h"
+#include "ui/look/Look.h"
 
 #include <QApplication>
 #include <QTimer>

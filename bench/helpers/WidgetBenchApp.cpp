@@ -1,6 +1,6 @@
 #include "helpers/WidgetBenchApp.h"
 
-#include "ui/Look.h"
+#include "ui/look/Look.h"
 
 WidgetBenchApp::WidgetBenchApp(int& argc, char** argv) : m_app(offscreenUnlessChosen(argc), argv)
 {

@@ -3,12 +3,12 @@
 #include "devmodes/SampleData.h"
 #include "model/FritzModel.h"
 #include "model/Settings.h"
-#include "ui/CallPopupView.h"
-#include "ui/Look.h"
-#include "ui/MenuTab.h"
-#include "ui/MenuView.h"
-#include "ui/OpenWindow.h"
-#include "ui/SettingsView.h"
+#include "ui/app/OpenWindow.h"
+#include "ui/look/Look.h"
+#include "ui/menu/MenuTab.h"
+#include "ui/menu/MenuView.h"
+#include "ui/popup/CallPopupView.h"
+#include "ui/settings/SettingsView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "devmodes/DemoShots.h"
-#include "ui/Look.h"
+#include "ui/look/Look.h"
 
 #include <QDir>
 #include <QFileInfo>

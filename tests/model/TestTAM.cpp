@@ -2,7 +2,7 @@
 #include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
 #include "support/TelephonyRig.h"
-#include "ui/ConfirmDialog.h"
+#include "ui/app/ConfirmDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

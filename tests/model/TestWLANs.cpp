@@ -1,6 +1,6 @@
 #include "HomeFixture.h"
 #include "support/SettingsSandbox.h"
-#include "ui/ConfirmDialog.h"
+#include "ui/app/ConfirmDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "support/ViewShots.h"
 
-#include "ui/Look.h"
+#include "ui/look/Look.h"
 
 #include <QDir>
 #include <QTest>

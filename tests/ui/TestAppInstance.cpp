@@ -1,4 +1,4 @@
-#include "ui/AppInstance.h"
+#include "ui/app/AppInstance.h"
 
 #include <QDBusConnectionInterface>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "support/SettingsSandbox.h"
-#include "ui/Autostart.h"
+#include "ui/app/Autostart.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 #include "model/Settings.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
-#include "ui/CallPopupPanel.h"
-#include "ui/CallPopupView.h"
-#include "ui/Look.h"
-#include "ui/Text.h"
+#include "ui/look/Look.h"
+#include "ui/popup/CallPopupPanel.h"
+#include "ui/popup/CallPopupView.h"
+#include "ui/widgets/Text.h"
 
 #include <QApplication>
 #include <QLineEdit>

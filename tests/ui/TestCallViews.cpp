@@ -5,12 +5,12 @@
 #include "support/SettingsSandbox.h"
 #include "support/TelephonyRig.h"
 #include "support/ViewShots.h"
-#include "ui/ActiveCallRow.h"
-#include "ui/Avatar.h"
-#include "ui/CallPopupView.h"
-#include "ui/SymbolButton.h"
-#include "ui/SymbolView.h"
-#include "ui/Text.h"
+#include "ui/menu/ActiveCallRow.h"
+#include "ui/popup/Avatar.h"
+#include "ui/popup/CallPopupView.h"
+#include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/SymbolView.h"
+#include "ui/widgets/Text.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -1,5 +1,5 @@
 #include "model/QueuedConfirmer.h"
-#include "ui/ConfirmDialog.h"
+#include "ui/app/ConfirmDialog.h"
 
 #include <QApplication>
 #include <QLabel>

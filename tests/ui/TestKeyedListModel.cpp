@@ -1,4 +1,4 @@
-#include "ui/KeyedListModel.h"
+#include "ui/widgets/KeyedListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 #include "model/HomeFixture.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
-#include "ui/Look.h"
-#include "ui/SymbolButton.h"
-#include "ui/Tabs/LogLines.h"
-#include "ui/Tabs/LogView.h"
+#include "ui/look/Look.h"
+#include "ui/widgets/SymbolButton.h"
+#include "ui/windows/LogLines.h"
+#include "ui/windows/LogView.h"
 
 #include <QApplication>
 #include <QClipboard>

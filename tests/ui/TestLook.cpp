@@ -1,12 +1,12 @@
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
-#include "ui/Look.h"
-#include "ui/Row.h"
-#include "ui/Section2.h"
-#include "ui/SymbolView.h"
-#include "ui/Symbols.h"
-#include "ui/Text.h"
-#include "ui/ViewRefresh.h"
+#include "ui/look/Look.h"
+#include "ui/look/Symbols.h"
+#include "ui/widgets/Row.h"
+#include "ui/widgets/Section2.h"
+#include "ui/widgets/SymbolView.h"
+#include "ui/widgets/Text.h"
+#include "ui/widgets/ViewRefresh.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "devmodes/SampleData.h"
 #include "model/FritzModel.h"
 #include "support/SettingsSandbox.h"
-#include "ui/Look.h"
-#include "ui/MenuBarLabel.h"
+#include "ui/app/MenuBarLabel.h"
+#include "ui/look/Look.h"
 
 #include <QDir>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "model/FritzModel.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
-#include "ui/Look.h"
-#include "ui/MenuFooter.h"
-#include "ui/Text.h"
+#include "ui/look/Look.h"
+#include "ui/menu/MenuFooter.h"
+#include "ui/widgets/Text.h"
 
 #include <QDesktopServices>
 #include <QPushButton>

@@ -4,11 +4,11 @@
 #include "router/TR064Client.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
-#include "ui/Look.h"
-#include "ui/MenuHeader.h"
-#include "ui/SymbolButton.h"
-#include "ui/SymbolView.h"
-#include "ui/Text.h"
+#include "ui/look/Look.h"
+#include "ui/menu/MenuHeader.h"
+#include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/SymbolView.h"
+#include "ui/widgets/Text.h"
 
 #include <QProgressBar>
 #include <QTest>

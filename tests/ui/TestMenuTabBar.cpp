@@ -1,8 +1,8 @@
 #include "support/ViewShots.h"
-#include "ui/Look.h"
-#include "ui/MenuTab.h"
-#include "ui/MenuTabBar.h"
-#include "ui/MenuTabButton.h"
+#include "ui/look/Look.h"
+#include "ui/menu/MenuTab.h"
+#include "ui/menu/MenuTabBar.h"
+#include "ui/menu/MenuTabButton.h"
 
 #include <QSignalSpy>
 #include <QTest>

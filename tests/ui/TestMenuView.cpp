@@ -5,12 +5,12 @@
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
-#include "ui/ActiveCallRow.h"
-#include "ui/Look.h"
-#include "ui/MenuTabButton.h"
-#include "ui/MenuView.h"
-#include "ui/MenuWindow.h"
-#include "ui/Text.h"
+#include "ui/look/Look.h"
+#include "ui/menu/ActiveCallRow.h"
+#include "ui/menu/MenuTabButton.h"
+#include "ui/menu/MenuView.h"
+#include "ui/menu/MenuWindow.h"
+#include "ui/widgets/Text.h"
 
 #include <QPointer>
 #include <QPushButton>

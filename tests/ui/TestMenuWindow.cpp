@@ -1,6 +1,6 @@
-#include "ui/Look.h"
-#include "ui/MenuPlacement.h"
-#include "ui/MenuWindow.h"
+#include "ui/look/Look.h"
+#include "ui/menu/MenuPlacement.h"
+#include "ui/menu/MenuWindow.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,12 +4,12 @@
 #include "support/QRReader.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
-#include "ui/Look.h"
-#include "ui/Spinner.h"
-#include "ui/Tabs/QRCodeView.h"
-#include "ui/Tabs/QRWindow.h"
-#include "ui/Tabs/WLANRow.h"
-#include "ui/Text.h"
+#include "ui/look/Look.h"
+#include "ui/tabs/WLANRow.h"
+#include "ui/widgets/Spinner.h"
+#include "ui/widgets/Text.h"
+#include "ui/windows/QRCodeView.h"
+#include "ui/windows/QRWindow.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "ui/RelativeDate.h"
+#include "ui/look/RelativeDate.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "ui/RouterWeb.h"
+#include "ui/app/RouterWeb.h"
 
 #include <QTest>
 

@@ -5,11 +5,11 @@
 #include "router/Keychain.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
-#include "ui/Autostart.h"
-#include "ui/Look.h"
-#include "ui/SettingsView.h"
-#include "ui/Stepper.h"
-#include "ui/Text.h"
+#include "ui/app/Autostart.h"
+#include "ui/look/Look.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/widgets/Stepper.h"
+#include "ui/widgets/Text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "support/PaintCounter.h"
 #include "support/ViewShots.h"
-#include "ui/Look.h"
-#include "ui/RateBar.h"
-#include "ui/Row.h"
-#include "ui/Section2.h"
-#include "ui/SymbolView.h"
-#include "ui/Text.h"
+#include "ui/look/Look.h"
+#include "ui/traffic/RateBar.h"
+#include "ui/widgets/Row.h"
+#include "ui/widgets/Section2.h"
+#include "ui/widgets/SymbolView.h"
+#include "ui/widgets/Text.h"
 
 #include <QTest>
 #include <QVBoxLayout>

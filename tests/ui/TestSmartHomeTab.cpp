@@ -4,12 +4,12 @@
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
-#include "ui/ElidedText.h"
-#include "ui/SymbolButton.h"
-#include "ui/SymbolView.h"
-#include "ui/Tabs/SmartHomeTab.h"
-#include "ui/Tabs/SmartRow.h"
-#include "ui/ToggleSwitch.h"
+#include "ui/tabs/SmartHomeTab.h"
+#include "ui/tabs/SmartRow.h"
+#include "ui/widgets/ElidedText.h"
+#include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/SymbolView.h"
+#include "ui/widgets/ToggleSwitch.h"
 
 #include <QScrollArea>
 #include <QTest>

@@ -3,13 +3,13 @@
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
-#include "ui/DateText.h"
-#include "ui/Row.h"
-#include "ui/SymbolButton.h"
-#include "ui/SymbolView.h"
-#include "ui/Tabs/OutageRow.h"
-#include "ui/Tabs/SystemTab.h"
-#include "ui/Text.h"
+#include "ui/look/DateText.h"
+#include "ui/tabs/OutageRow.h"
+#include "ui/tabs/SystemTab.h"
+#include "ui/widgets/Row.h"
+#include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/SymbolView.h"
+#include "ui/widgets/Text.h"
 
 #include <QDesktopServices>
 #include <QProgressBar>

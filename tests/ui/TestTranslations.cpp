@@ -1,5 +1,5 @@
-#include "ui/DateText.h"
-#include "ui/Translations.h"
+#include "ui/app/Translations.h"
+#include "ui/look/DateText.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "ui/WindowRegistry.h"
+#include "ui/app/WindowRegistry.h"
 
 #include <QFontMetrics>
 #include <QLabel>

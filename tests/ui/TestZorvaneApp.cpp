@@ -1,12 +1,12 @@
 #include "model/FritzModel.h"
 #include "model/Settings.h"
 #include "support/SettingsSandbox.h"
-#include "ui/Look.h"
-#include "ui/MenuView.h"
-#include "ui/SettingsView.h"
-#include "ui/Tabs/LogView.h"
-#include "ui/Tabs/QRWindow.h"
-#include "ui/ZorvaneApp.h"
+#include "ui/app/ZorvaneApp.h"
+#include "ui/look/Look.h"
+#include "ui/menu/MenuView.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/windows/LogView.h"
+#include "ui/windows/QRWindow.h"
 
 #include <QApplication>
 #include <QTest>

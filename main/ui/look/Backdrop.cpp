@@ -1,0 +1,43 @@
+#include "ui/look/Backdrop.h"
+
+#include "model/Settings.h"
+#include "ui/look/Compositor.h"
+#include "ui/look/Look.h"
+
+#include <QPainter>
+
+Backdrop::Backdrop(qreal cornerRadius, QWidget* parent) : QWidget(parent), m_cornerRadius(cornerRadius)
+{
+    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
+        if (key == Look::opacityKey)
+            update();
+    });
+}
+
+double Backdrop::opacity()
+{
+    if (!Compositor::isActive())
+        return 1;
+    return Look::boundedOpacity(Look::storedOpacity());
+}
+
+void Backdrop::prepareWindow(QWidget* window)
+{
+    window->setAttribute(Qt::WA_TranslucentBackground, Compositor::isActive());
+}
+
+QPainterPath Backdrop::outline() const
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    return path;
+}
+
+void Backdrop::paintEvent(QPaintEvent*)
+{
+    QColor layer = palette().color(QPalette::Window);
+    layer.setAlphaF(float(opacity()));
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outline(), layer);
+}

@@ -1,0 +1,86 @@
+#include "ui/menu/MenuTabButton.h"
+
+#include "ui/look/Look.h"
+#include "ui/look/Symbols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace {
+constexpr int padding = 5;
+constexpr int symbolSize = 16;
+constexpr int spacing = 2;
+constexpr int dotSize = 7;
+} // namespace
+
+MenuTabButton::MenuTabButton(MenuTab tab, QWidget* parent) : QAbstractButton(parent), m_tab(tab)
+{
+    setText(MenuTabs::title(tab));
+    setObjectName(MenuTabs::rawValue(tab));
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void MenuTabButton::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void MenuTabButton::setDot(bool shown)
+{
+    if (m_dot == shown)
+        return;
+    m_dot = shown;
+    update();
+}
+
+QFont MenuTabButton::titleFont() const
+{
+    // 9.5 of the design's 13 point body text.
+    QFont font = Look::font(Look::TextStyle::Body);
+    font.setPixelSize(std::max(8, int(std::lround(font.pixelSize() * 9.5 / 13))));
+    return font;
+}
+
+QSize MenuTabButton::sizeHint() const
+{
+    const QFontMetrics metrics(titleFont());
+    return {std::max(symbolSize, metrics.horizontalAdvance(text())) + 2 * padding,
+            padding + symbolSize + spacing + metrics.height() + padding};
+}
+
+QSize MenuTabButton::minimumSizeHint() const
+{
+    return {symbolSize + 2 * padding, sizeHint().height()};
+}
+
+void MenuTabButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette surface = palette();
+    const QColor tint = Look::color(m_selected ? Look::Tone::Accent : Look::Tone::Secondary, surface);
+    if (m_selected || hasFocus()) {
+        QColor fill = Look::color(Look::Tone::Accent, surface);
+        fill.setAlphaF(m_selected ? 0.18f : 0.08f);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 7, 7);
+        painter.fillPath(shape, fill);
+    }
+    const QRect icon((width() - symbolSize) / 2, padding, symbolSize, symbolSize);
+    painter.drawPixmap(icon, Symbols::pixmap(MenuTabs::icon(m_tab), symbolSize, tint, devicePixelRatioF()));
+    if (m_dot) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Look::color(Look::Tone::Red, surface));
+        painter.drawEllipse(QRectF(icon.right() + 1 - dotSize + 5, icon.top() - 2, dotSize, dotSize));
+    }
+    painter.setFont(titleFont());
+    painter.setPen(tint);
+    const QRect title(0, icon.bottom() + 1 + spacing, width(),
+                      height() - icon.bottom() - 1 - spacing - padding);
+    painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop, text());
+}

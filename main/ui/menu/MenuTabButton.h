@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/menu/MenuTab.h"
+
+#include <QAbstractButton>
+
+// One button of the menu's tab bar. The whole rectangle takes the click.
+class MenuTabButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit MenuTabButton(MenuTab tab, QWidget* parent = nullptr);
+
+    MenuTab tab() const { return m_tab; }
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    void setDot(bool shown);
+    bool hasDot() const { return m_dot; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont titleFont() const;
+
+    MenuTab m_tab;
+    bool m_selected = false;
+    bool m_dot = false;
+};

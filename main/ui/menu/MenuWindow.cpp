@@ -1,0 +1,121 @@
+#include "ui/menu/MenuWindow.h"
+
+#include "ui/look/Backdrop.h"
+#include "ui/look/WindowAppearance.h"
+#include "ui/menu/MenuPlacement.h"
+#include "ui/widgets/ContentWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+
+MenuWindow::MenuWindow(QWidget* content, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_content(content)
+{
+    m_content->setParent(this);
+    Backdrop::prepareWindow(this);
+    new WindowAppearance(this);
+    fitContent();
+}
+
+void MenuWindow::toggle(const QRect& iconGeometry)
+{
+    if (isVisible()) {
+        dismiss();
+        return;
+    }
+    if (m_focusLost.isValid() && m_focusLost.elapsed() < clickGraceMs)
+        return;
+    open(iconGeometry);
+}
+
+void MenuWindow::open(const QRect& iconGeometry)
+{
+    m_icon = iconGeometry;
+    m_focusLost.invalidate();
+    fitContent();
+    show();
+    raise();
+    activateWindow();
+}
+
+void MenuWindow::fitContent()
+{
+    setFixedSize(ContentWindow::fitting(*m_content));
+    m_content->setGeometry(rect());
+    place();
+}
+
+void MenuWindow::settleLayouts()
+{
+    // A view that builds parts of itself as it comes on screen tells its parent of its new size
+    // only through a posted layout request, one level per turn of the event loop. Inner layouts
+    // first, so that each level measures the settled one inside it.
+    const QList<QWidget*> inner = m_content->findChildren<QWidget*>();
+    for (auto widget = inner.crbegin(); widget != inner.crend(); ++widget)
+        if (QLayout* layout = (*widget)->layout(); layout && (*widget)->isVisible())
+            layout->activate();
+    if (QLayout* layout = m_content->layout())
+        layout->activate();
+}
+
+void MenuWindow::place()
+{
+    QScreen* screen = m_icon.isValid() ? QGuiApplication::screenAt(m_icon.center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        move(MenuPlacement::topLeft(size(), m_icon, screen->availableGeometry()));
+}
+
+void MenuWindow::closeOnFocusLoss()
+{
+    // Our own dialogs (a question a tab asks) and windows inside the menu keep it open.
+    const QWidget* active = QApplication::activeWindow();
+    if (active && (active == this || isAncestorOf(active) || active == QApplication::activeModalWidget()))
+        return;
+    dismiss();
+    m_focusLost.start();
+}
+
+void MenuWindow::dismiss()
+{
+    // Hiding gives the focus away, which must not count as a focus loss.
+    m_dismissing = true;
+    hide();
+    m_dismissing = false;
+}
+
+bool MenuWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest: // the content's size changed
+        fitContent();
+        break;
+    case QEvent::WindowDeactivate:
+        if (isVisible() && !m_dismissing)
+            closeOnFocusLoss();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void MenuWindow::showEvent(QShowEvent* event)
+{
+    // The content builds what it shows as it comes on screen; the window maps at its size.
+    settleLayouts();
+    fitContent();
+    QWidget::showEvent(event);
+}
+
+void MenuWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

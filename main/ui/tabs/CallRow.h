@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/Records.h"
+#include "ui/look/Look.h"
+#include "ui/widgets/RowDelegate.h"
+
+class FritzModel;
+
+// Draws one entry of the recent calls: the kind's symbol, the caller and a details line, and
+// at the end the date, or while the pointer rests on the row and the call has a number, a
+// button that dials it.
+class CallRow : public RowDelegate
+{
+    Q_OBJECT
+public:
+    // Rows follow each other 36 apart: 30 for the row, 6 between rows.
+    static constexpr int height = 36;
+
+    explicit CallRow(FritzModel& model, QObject* parent = nullptr);
+
+    struct Kind
+    {
+        QString symbol;
+        Look::Tone tone;
+    };
+    static Kind kind(CallEntry::Kind kind);
+    // The number when the name stands above it, and the number's origin; "" when neither.
+    static QString details(const CallEntry& call);
+    static bool showsDial(const CallEntry& call, bool hover);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+protected:
+    // Pressed or asked about only where the pointer rests: the dial button of a call with a number.
+    QList<Button> buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    int rowHeight() const override { return height; }
+
+private:
+    static const CallEntry& call(const QModelIndex& index);
+    static QRect dialButton(const QRect& row);
+
+    FritzModel& m_model;
+};

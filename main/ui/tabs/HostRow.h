@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/Records.h"
+#include "ui/widgets/RowDelegate.h"
+
+class FritzModel;
+class HostFilter;
+class HostListModel;
+class QMenu;
+struct HostItem;
+
+// Draws one device of the home network: how it is connected, its name and addresses, the
+// Wake-on-LAN button for a sleeping wired device and the watch star.
+class HostRow : public RowDelegate
+{
+    Q_OBJECT
+public:
+    HostRow(FritzModel& model, const HostListModel& hosts, const HostFilter& filter,
+            QObject* parent = nullptr);
+
+    static QString interfaceSymbol(const QString& iface);
+    // The address and, for a guest, "Gast", joined by " · ".
+    static QString detail(const NetHost& host);
+    static bool showsWake(const NetHost& host);
+    // The context menu: copy the address or the MAC, wake the device when it has a MAC.
+    static QMenu* menu(FritzModel& model, const NetHost& host, QWidget* parent);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+protected:
+    QList<Button> buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    int rowHeight() const override;
+
+private:
+    struct Parts
+    {
+        QRect symbol;
+        QRect lines;
+        QRect wake; // empty when the row shows no wake button
+        QRect star;
+    };
+    static Parts parts(const QRect& row, const NetHost& host);
+    const HostItem& item(const QModelIndex& index) const;
+
+    FritzModel& m_model;
+    const HostListModel& m_hosts;
+    const HostFilter& m_filter;
+};

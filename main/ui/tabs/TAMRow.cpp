@@ -1,0 +1,64 @@
+#include "ui/tabs/TAMRow.h"
+
+#include "model/FritzModel.h"
+#include "ui/tabs/Caller.h"
+#include "ui/widgets/ElidedText.h"
+#include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/TwoLines.h"
+
+#include <QHBoxLayout>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+TAMRow::TAMRow(FritzModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_play(new SymbolButton(u"play.circle.fill"_s)), m_lines(new TwoLines),
+      m_caller(m_lines->title()), m_when(m_lines->detail()), m_callBack(new SymbolButton(u"phone"_s)),
+      m_delete(new SymbolButton(u"trash"_s))
+{
+    // Borderless, the play symbol as large as a title-3 line.
+    for (auto [button, size, tone] :
+         {std::tuple(m_play, 20, Look::Tone::Accent), std::tuple(m_callBack, 14, Look::Tone::Accent),
+          std::tuple(m_delete, 14, Look::Tone::Secondary)}) {
+        button->setFlat(true);
+        button->setIconSize(QSize(size, size));
+        button->setTone(tone);
+    }
+    m_play->setObjectName(u"play"_s);
+    m_caller->setObjectName(u"caller"_s);
+    m_when->setObjectName(u"when"_s);
+    m_callBack->setObjectName(u"callBack"_s);
+    m_callBack->setToolTip(u"Zurückrufen"_s);
+    m_delete->setObjectName(u"delete"_s);
+    m_delete->setToolTip(u"Löschen"_s);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(m_play);
+    row->addWidget(m_lines, 1);
+    row->addWidget(m_callBack);
+    row->addWidget(m_delete);
+
+    // The message as shown when clicked: a later refresh may already show another one.
+    connect(m_play, &SymbolButton::clicked, this, [this] { m_model.playTAM(TAMMessage(m_message)); });
+    connect(m_callBack, &SymbolButton::clicked, this, [this] { m_model.dial(QString(m_message.number)); });
+    connect(m_delete, &SymbolButton::clicked, this, [this] { m_model.deleteTAM(TAMMessage(m_message)); });
+}
+
+QString TAMRow::when(const TAMMessage& message)
+{
+    return message.date + u" · "_s + message.duration + u" Min"_s;
+}
+
+void TAMRow::setMessage(const TAMMessage& message, bool playing)
+{
+    m_message = message;
+    m_play->setSymbol(playing ? u"stop.circle.fill"_s : u"play.circle.fill"_s);
+    m_play->setTone(message.isNew ? Look::Tone::Red : Look::Tone::Accent);
+    m_caller->setText(Caller::text(message.name, message.number));
+    if (m_caller->font().weight() != (message.isNew ? QFont::DemiBold : QFont::Normal))
+        m_caller->setWeight(message.isNew ? QFont::DemiBold : QFont::Normal);
+    m_when->setText(when(message));
+    m_callBack->setVisible(!message.number.isEmpty());
+}

@@ -1,0 +1,48 @@
+#include "ui/widgets/RowDelegate.h"
+
+#include "ui/look/Look.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+
+RowDelegate::RowDelegate(QObject* parent)
+    : QStyledItemDelegate(parent), m_callout(Look::font(Look::TextStyle::Callout)),
+      m_caption(Look::font(Look::TextStyle::Caption))
+{}
+
+QSize RowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return {0, rowHeight()};
+}
+
+bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                              const QModelIndex& index)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    for (const Button& button : buttons(option, index)) {
+        if (!button.rect.contains(mouse->position().toPoint()))
+            continue;
+        if (event->type() == QEvent::MouseButtonRelease)
+            button.press();
+        return true;
+    }
+    return false;
+}
+
+bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                            const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip)
+        for (const Button& button : buttons(option, index))
+            if (button.rect.contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), button.help, view);
+                return true;
+            }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}

@@ -1,0 +1,43 @@
+#include "ui/widgets/RowPainter.h"
+
+#include "ui/look/Symbols.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace RowPainter {
+
+void symbol(QPainter* painter, const QRect& frame, const QString& symbol, Look::Tone tone, int size,
+            const QPalette& palette)
+{
+    const QPixmap pixmap =
+        Symbols::pixmap(symbol, size, Look::color(tone, palette), painter->device()->devicePixelRatioF());
+    const QRect target(frame.x() + (frame.width() - size) / 2, frame.y() + (frame.height() - size) / 2, size,
+                       size);
+    painter->drawPixmap(target, pixmap);
+}
+
+void line(QPainter* painter, const QRect& room, const QString& text, const QFont& font, Look::Tone tone,
+          const QPalette& palette, Qt::Alignment alignment)
+{
+    const QFontMetrics metrics(font);
+    painter->setFont(font);
+    painter->setPen(Look::color(tone, palette));
+    painter->drawText(room, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
+                      metrics.elidedText(text, Qt::ElideRight, room.width()));
+}
+
+void twoLines(QPainter* painter, const QRect& room, const QString& title, const QFont& titleFont,
+              const QString& details, const QFont& detailsFont, const QPalette& palette)
+{
+    const int titleHeight = QFontMetrics(titleFont).height();
+    const int detailsHeight = details.isEmpty() ? 0 : QFontMetrics(detailsFont).height();
+    const int top = room.y() + (room.height() - titleHeight - detailsHeight) / 2;
+    line(painter, QRect(room.x(), top, room.width(), titleHeight), title, titleFont, Look::Tone::Primary,
+         palette);
+    if (!details.isEmpty())
+        line(painter, QRect(room.x(), top + titleHeight, room.width(), detailsHeight), details, detailsFont,
+             Look::Tone::Secondary, palette);
+}
+
+} // namespace RowPainter

@@ -1,0 +1,57 @@
+#include "ui/widgets/ToggleSwitch.h"
+
+#include "ui/look/Look.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] { emit switchRequested(!m_on); });
+}
+
+void ToggleSwitch::setOn(bool on)
+{
+    if (m_on == on)
+        return;
+    m_on = on;
+    update();
+}
+
+QSize ToggleSwitch::sizeHint() const
+{
+    return {26, 15};
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = track.height() / 2;
+    const QPalette& p = palette();
+    QColor fill = m_on ? Look::color(Look::Tone::Accent, p) : Look::color(Look::Tone::Tertiary, p);
+    if (!isEnabled())
+        fill.setAlphaF(fill.alphaF() * 0.5f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(track, radius, radius);
+    if (isDown()) {
+        painter.setBrush(QColor(0, 0, 0, 30));
+        painter.drawRoundedRect(track, radius, radius);
+    }
+    const qreal knob = track.height() - 2;
+    const qreal x = m_on ? track.right() - 1 - knob : track.left() + 1;
+    painter.setBrush(Qt::white);
+    painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
+    painter.drawEllipse(QRectF(x, track.top() + 1, knob, knob));
+    if (hasFocus()) {
+        QColor ring = Look::color(Look::Tone::Accent, p);
+        ring.setAlphaF(0.5f);
+        painter.setPen(QPen(ring, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(track, radius, radius);
+    }
+}
