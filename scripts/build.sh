@@ -11,4 +11,4 @@ find "$build" -path '*/CMakeFiles/*_autogen.dir/AutogenInfo.json' | while read -
     stamp="$(dirname "$(dirname "$dir")")/$(basename "$dir" .dir)/timestamp"
     if [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
 done
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${BUILD_JOBS:-$(nproc)}"

@@ -5,4 +5,4 @@ build="$1"; shift
 # An unlocked secret service, as a desktop session has one.
 eval "$(printf 'zorvane-test' | gnome-keyring-daemon --unlock --components=secrets)"
 export GNOME_KEYRING_CONTROL
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure --parallel "${TEST_JOBS:-$(nproc)}" "$@"
