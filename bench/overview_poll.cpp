@@ -1,6 +1,10 @@
 // One poll applied to an open overview tab (offscreen, 342 wide) with a full rate history of
 // 100 samples and 400 recorded days: the GUI thread's time from the model publishing the
 // poll's values to the repainted window, for each traffic view.
+// Arguments: the number of polls (300) and the one view to measure (0 live, 1 week, 2 volumes).
+// Instructions per poll, where time is noisy:
+//   valgrind --tool=callgrind --toggle-collect='publishPoll*' build/bench/bench_overview_poll 50 0
+// then the total of callgrind_annotate divided by the polls.
 #include "devmodes/SampleData.h"
 #include "helpers/BenchClock.h"
 #include "helpers/WidgetBenchApp.h"
@@ -28,12 +32,28 @@ TrafficCounter::Days manyDays(const QDateTime& now)
     return days;
 }
 
+// What one poll publishes, and the turns of the event loop that refresh and repaint the tab.
+[[gnu::noinline]] void publishPoll(FritzModel& model, double down, double up, const TrafficCounter& traffic,
+                                   QList<RateSample> history)
+{
+    model.setDownRate(down);
+    model.setUpRate(up);
+    model.setTotalRecv(model.totalRecv() + down / 8 * 3);
+    model.setTotalSent(model.totalSent() + up / 8 * 3);
+    model.setTraffic(traffic);
+    model.setRateHistory(std::move(history));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     WidgetBenchApp app(argc, argv);
-    constexpr int rounds = 300;
+    const QStringList args = QCoreApplication::arguments();
+    const int rounds = args.size() > 1 ? args[1].toInt() : 300;
+    const int onlyTab = args.size() > 2 ? args[2].toInt() : -1;
 
     FritzModel model;
     SampleData::fill(model);
@@ -45,6 +65,8 @@ int main(int argc, char* argv[])
     out << "One poll applied to an open overview tab: 100 rate samples, 400 days, " << rounds << " polls\n";
     const char* names[] = {"Live", "7 Tage", "Volumen"};
     for (int tab = 0; tab < 3; ++tab) {
+        if (onlyTab >= 0 && tab != onlyTab)
+            continue;
         Settings::shared().setValue(TrafficRules::tabKey, tab);
         QWidget window;
         auto* column = new QVBoxLayout(&window);
@@ -74,15 +96,8 @@ int main(int argc, char* argv[])
             QElapsedTimer clock;
             clock.start();
             const double before = threadMilliseconds();
-            model.setDownRate(down);
-            model.setUpRate(up);
-            model.setTotalRecv(model.totalRecv() + down / 8 * 3);
-            model.setTotalSent(model.totalSent() + up / 8 * 3);
-            model.setTraffic(traffic);
-            model.setRateHistory(std::move(history));
             // The refresh runs on the next turn of the loop, the repaint on the one after.
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
+            publishPoll(model, down, up, traffic, std::move(history));
             cpu.append(threadMilliseconds() - before);
             wall.append(double(clock.nsecsElapsed()) / 1e6);
         }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix: the program where PATH finds it, a valid desktop entry
 # that starts it by that name, the icon the entry names in the theme every desktop searches, and
-# the audio plugin where the installed program finds it, even after the whole tree was moved.
+# the audio and chart plugins where the installed program finds them, even after the whole tree
+# was moved.
 # Exit 77 when this system allows no private network namespace for the playback check.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -28,9 +29,17 @@ exec_name="$(sed -n 's/^Exec=//p' "$entry")"
 icon_name="$(sed -n 's/^Icon=//p' "$entry")"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "no icon $icon_name in the hicolor theme"
 
-# The installed program runs on its own; the screenshot mode needs no display.
+# The installed program runs on its own; the screenshot mode needs no display. Its overview
+# pictures hold the charts, which come from the chart plugin: Qt Charts is no part of the program.
+readelf -d "$prefix/bin/zorvane" | grep -q 'libQt6Charts' && fail "the program itself links Qt Charts"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work" XDG_CONFIG_HOME="$work/config" \
-    "$prefix/bin/zorvane" --screenshots "$work/shots" | grep -qx ok || fail "the installed program did not run"
+    "$prefix/bin/zorvane" --screenshots "$work/shots" >"$work/shots.out" 2>"$work/shots.err" ||
+    fail "the installed program did not run"
+grep -qx ok "$work/shots.out" || fail "the installed program did not run"
+if grep -q 'zorvane-charts' "$work/shots.err"; then
+    cat "$work/shots.err" >&2
+    fail "the installed program did not find its chart plugin"
+fi
 
 # It plays an answering-machine message: its self-test loads one from the fake router.
 if ! unshare -rn true 2>/dev/null; then

@@ -5,6 +5,7 @@
 #include "model/FritzModel.h"
 #include "model/Settings.h"
 #include "router/TR064Client.h"
+#include "support/DrawnChart.h"
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
 #include "support/TabWindow.h"
@@ -20,8 +21,6 @@
 #include "ui/widgets/StatusDot.h"
 #include "ui/widgets/Text.h"
 
-#include <QChartView>
-#include <QLineSeries>
 #include <QTest>
 #include <memory>
 
@@ -281,11 +280,11 @@ private slots:
         QCOMPARE(shown.value(u"externalIP"_s), u"203.0.113.7"_s);
         QCOMPARE(shown.value(u"access"_s), u"DSL · 250.0 Mbit/s / 40.0 Mbit/s"_s);
         auto* live = shown.view->findChild<LiveTrafficView*>();
-        QCOMPARE(live->chart()->downSeries()->count(), 1);
+        QCOMPARE(DrawnChart(live->chart()).line(u"Download"_s)->count(), 1);
         QVERIFY(live->findChild<Text*>(u"collecting"_s)->isVisible());
 
         QCoro::waitFor(m.pollInternet());
-        QTRY_COMPARE(live->chart()->downSeries()->count(), 2);
+        QTRY_COMPARE(DrawnChart(live->chart()).line(u"Download"_s)->count(), 2);
         QVERIFY(!live->findChild<Text*>(u"collecting"_s)->isVisible());
 
         router.setFault(u"/igdupnp/control/WANCommonIFC1"_s, FakeRouter::Fault::Reset);

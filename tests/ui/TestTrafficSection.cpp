@@ -2,6 +2,7 @@
 #include "model/Fmt.h"
 #include "model/FritzModel.h"
 #include "model/Settings.h"
+#include "support/DrawnChart.h"
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
 #include "support/TabWindow.h"
@@ -21,11 +22,7 @@
 #include "ui/widgets/Text.h"
 
 #include <QAbstractButton>
-#include <QAreaSeries>
-#include <QBarSet>
 #include <QButtonGroup>
-#include <QCategoryAxis>
-#include <QLineSeries>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -216,14 +213,6 @@ private slots:
         QCOMPARE(TrafficRules::weekday(date), letter);
     }
 
-    void repeatedAxisTextsStayApartButLookAlike()
-    {
-        const QStringList letters{u"M"_s, u"D"_s, u"M"_s, u"D"_s, u"F"_s, u"S"_s, u"S"_s};
-        const QStringList axis = TrafficChart::distinct(letters);
-        QCOMPARE(QSet<QString>(axis.begin(), axis.end()).size(), letters.size());
-        QCOMPARE(TrafficChart::shown(axis), letters);
-    }
-
     void pickerChecksOneOrNone()
     {
         SegmentedPicker picker({u"a"_s, u"b"_s, u"c"_s});
@@ -342,23 +331,27 @@ private slots:
         m_model->setMaxUp(40e6);
         Shown shown(*m_model);
         LiveTrafficView* view = shown.view->liveView();
-        LiveChart* chart = view->chart();
+        const DrawnChart chart(view->chart());
+        QLineSeries* down = chart.line(u"Download"_s);
+        QLineSeries* up = chart.line(u"Upload"_s);
+        QVERIFY(down && up && chart.area());
+        QCOMPARE(chart.chart()->series().size(), 3);
 
-        QCOMPARE(chart->downSeries()->count(), samples.size());
-        QCOMPARE(chart->upSeries()->count(), samples.size());
-        QCOMPARE(chart->areaSeries()->upperSeries()->count(), samples.size());
-        QVERIFY(!chart->areaSeries()->lowerSeries());
+        QCOMPARE(down->count(), samples.size());
+        QCOMPARE(up->count(), samples.size());
+        QCOMPARE(chart.area()->upperSeries(), down);
+        QVERIFY(!chart.area()->lowerSeries());
         // Across the width from the oldest sample to the newest, in proportion to their times.
         for (qsizetype i = 0; i < samples.size(); ++i) {
             const double x = samples.size() < 2 ? 0.0 : double(i) / double(samples.size() - 1);
-            QCOMPARE(chart->downSeries()->at(i), QPointF(x, samples[i].down / 1e6));
-            QCOMPARE(chart->areaSeries()->upperSeries()->at(i), QPointF(x, samples[i].down / 1e6));
-            QCOMPARE(chart->upSeries()->at(i), QPointF(x, samples[i].up / 1e6));
+            QCOMPARE(down->at(i), QPointF(x, samples[i].down / 1e6));
+            QCOMPARE(up->at(i), QPointF(x, samples[i].up / 1e6));
         }
-        QCOMPARE(chart->valueLabels(), labels);
-        QCOMPARE(chart->valueAxis()->alignment(), Qt::AlignRight);
-        QCOMPARE(chart->valueAxis()->titleText(), u"Mbit/s"_s);
-        QVERIFY(!chart->chart()->legend()->isVisible());
+        QCOMPARE(chart.valueLabels(), labels);
+        QCOMPARE(chart.valueAxis()->alignment(), Qt::AlignRight);
+        QCOMPARE(chart.valueAxis()->titleText(), u"Mbit/s"_s);
+        QCOMPARE(view->chart()->height(), 90);
+        QVERIFY(!chart.chart()->legend()->isVisible());
 
         auto* notice = view->findChild<Text*>(u"collecting"_s);
         QCOMPARE(notice->isVisible(), collecting);
@@ -382,36 +375,38 @@ private slots:
         m_model->setRateHistory(history({{1, 1}, {2, 1}}));
         Shown shown(*m_model);
         Look::applyAppearance(&shown.window, 1);
-        LiveChart* chart = shown.view->liveView()->chart();
+        const DrawnChart chart(shown.view->liveView()->chart());
+        QLineSeries* down = chart.line(u"Download"_s);
+        QLineSeries* up = chart.line(u"Upload"_s);
         const QPalette light = Look::lightPalette();
-        QCOMPARE(chart->downSeries()->name(), u"Download"_s);
-        QCOMPARE(chart->areaSeries()->name(), u"Download"_s);
-        QCOMPARE(chart->upSeries()->name(), u"Upload"_s);
-        QCOMPARE(chart->downSeries()->color(), Look::color(Look::Tone::Blue, light));
-        QCOMPARE(chart->upSeries()->color(), Look::color(Look::Tone::Green, light));
+        QCOMPARE(down->color(), Look::color(Look::Tone::Blue, light));
+        QCOMPARE(up->color(), Look::color(Look::Tone::Green, light));
         QColor fill = Look::color(Look::Tone::Blue, light);
         fill.setAlphaF(0.35f);
-        QCOMPARE(chart->areaSeries()->brush().color(), fill);
+        QCOMPARE(chart.area()->brush().color(), fill);
+        QCOMPARE(chart.area()->pen().style(), Qt::NoPen);
         // One interpolation for all three: straight lines between samples.
-        QCOMPARE(chart->downSeries()->type(), QAbstractSeries::SeriesTypeLine);
-        QCOMPARE(chart->upSeries()->type(), QAbstractSeries::SeriesTypeLine);
-        QCOMPARE(chart->areaSeries()->upperSeries()->type(), QAbstractSeries::SeriesTypeLine);
+        QCOMPARE(chart.area()->upperSeries()->type(), QAbstractSeries::SeriesTypeLine);
+        QCOMPARE(chart.valueAxis()->labelsBrush().color(), Look::color(Look::Tone::Secondary, light));
         // Colours follow the appearance.
         Look::applyAppearance(&shown.window, 2);
-        QCOMPARE(chart->downSeries()->color(), Look::color(Look::Tone::Blue, Look::darkPalette()));
+        QCOMPARE(down->color(), Look::color(Look::Tone::Blue, Look::darkPalette()));
+        QCOMPARE(chart.valueAxis()->labelsBrush().color(),
+                 Look::color(Look::Tone::Secondary, Look::darkPalette()));
     }
 
     void aPollReplacesThePointsInPlace()
     {
         m_model->setRateHistory(history({{10, 1}, {20, 2}}));
         Shown shown(*m_model);
-        LiveChart* chart = shown.view->liveView()->chart();
-        QChart* before = chart->chart();
+        const DrawnChart chart(shown.view->liveView()->chart());
+        QLineSeries* down = chart.line(u"Download"_s);
+        QChart* before = chart.chart();
         const QList<QAbstractSeries*> series = before->series();
         const QList<QAbstractAxis*> axes = before->axes();
-        QSignalSpy replaced(chart->downSeries(), &QXYSeries::pointsReplaced);
-        QSignalSpy added(chart->downSeries(), &QXYSeries::pointAdded);
-        QSignalSpy removed(chart->downSeries(), &QXYSeries::pointRemoved);
+        QSignalSpy replaced(down, &QXYSeries::pointsReplaced);
+        QSignalSpy added(down, &QXYSeries::pointAdded);
+        QSignalSpy removed(down, &QXYSeries::pointRemoved);
 
         QList<RateSample> next = m_model->rateHistory();
         // A poll that came late: the points keep their distance in time.
@@ -419,12 +414,12 @@ private slots:
         m_model->setRateHistory(next);
         m_model->setDownRate(30e6);
         m_model->setUpRate(3e6);
-        QTRY_COMPARE(chart->downSeries()->count(), 3);
-        QCOMPARE(chart->downSeries()->at(0), QPointF(0, 10));
-        QCOMPARE(chart->downSeries()->at(1), QPointF(1.0 / 3, 20));
-        QCOMPARE(chart->downSeries()->at(2), QPointF(1, 30));
+        QTRY_COMPARE(down->count(), 3);
+        QCOMPARE(down->at(0), QPointF(0, 10));
+        QCOMPARE(down->at(1), QPointF(1.0 / 3, 20));
+        QCOMPARE(down->at(2), QPointF(1, 30));
 
-        QCOMPARE(chart->chart(), before);
+        QCOMPARE(DrawnChart(shown.view->liveView()->chart()).chart(), before);
         QCOMPARE(before->series(), series);
         QCOMPARE(before->axes(), axes);
         QCOMPARE(replaced.size(), 1);
@@ -455,16 +450,33 @@ private slots:
     {
         m_model->setRateHistory(history({{10, 1}, {20, 2}}));
         Shown shown(*m_model);
-        LiveChart* chart = shown.view->liveView()->chart();
+        QLineSeries* down = DrawnChart(shown.view->liveView()->chart()).line(u"Download"_s);
         QTest::mouseClick(shown.view->picker()->group()->button(1), Qt::LeftButton);
-        QSignalSpy replaced(chart->downSeries(), &QXYSeries::pointsReplaced);
+        QSignalSpy replaced(down, &QXYSeries::pointsReplaced);
         m_model->setRateHistory(history({{5, 1}, {6, 1}, {7, 1}}));
         QTest::qWait(20);
         QCOMPARE(replaced.size(), 0);
         // Shown again, it catches up before it is painted.
         QTest::mouseClick(shown.view->picker()->group()->button(0), Qt::LeftButton);
         QCOMPARE(replaced.size(), 1);
-        QCOMPARE(chart->downSeries()->count(), 3);
+        QCOMPARE(down->count(), 3);
+    }
+
+    void aWindowShownAgainDrawsWhatChangedMeanwhile()
+    {
+        m_model->setRateHistory(history({{10, 1}, {20, 2}}));
+        Shown shown(*m_model);
+        LiveChart* live = shown.view->liveView()->chart();
+        shown.window.hide();
+        QVERIFY(!live->drawn());
+        m_model->setRateHistory(history({{5, 1}, {6, 1}, {7, 1}}));
+        shown.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        const DrawnChart chart(live);
+        QCOMPARE(chart.line(u"Download"_s)->count(), 3);
+        QCOMPARE(chart.line(u"Download"_s)->at(2), QPointF(1, 7));
+        QCOMPARE(chart.valueLabels(), (QStringList{u"0"_s, u"5"_s, u"10"_s}));
+        QCOMPARE(chart.line(u"Upload"_s)->color(), Look::color(Look::Tone::Green, shown.window.palette()));
     }
 
     // ---- Week view
@@ -503,20 +515,23 @@ private slots:
         Settings::shared().setValue(TrafficRules::tabKey, 1);
         Shown shown(*m_model);
         WeekTrafficView* view = shown.view->weekView();
-        WeekChart* chart = view->chart();
+        const DrawnChart chart(view->chart());
 
-        QCOMPARE(values(chart->downSet()), down);
-        QCOMPARE(values(chart->upSet()), up);
-        QCOMPARE(chart->downSet()->label(), u"Download"_s);
-        QCOMPARE(chart->upSet()->label(), u"Upload"_s);
+        QVERIFY(chart.bars(u"Download"_s) && chart.bars(u"Upload"_s));
+        QCOMPARE(values(chart.bars(u"Download"_s)), down);
+        QCOMPARE(values(chart.bars(u"Upload"_s)), up);
+        QCOMPARE(chart.bars(u"Download"_s)->color(), Look::color(Look::Tone::Blue, shown.window.palette()));
+        QCOMPARE(chart.bars(u"Upload"_s)->color(), Look::color(Look::Tone::Green, shown.window.palette()));
+        // Repeated weekday letters (two M, two D, two S) each show under their own column.
         QStringList weekdays;
         for (int back = 6; back >= 0; --back)
             weekdays << TrafficRules::weekday(QDate::currentDate().addDays(-back));
-        QCOMPARE(chart->dayLabels(), weekdays);
-        QCOMPARE(chart->valueLabels(), labels);
-        QCOMPARE(chart->valueAxis()->titleText(), u"GB"_s);
-        QCOMPARE(chart->valueAxis()->alignment(), Qt::AlignRight);
-        QVERIFY(!chart->chart()->legend()->isVisible());
+        QCOMPARE(chart.dayLabels(), weekdays);
+        QCOMPARE(chart.valueLabels(), labels);
+        QCOMPARE(chart.valueAxis()->titleText(), u"GB"_s);
+        QCOMPARE(chart.valueAxis()->alignment(), Qt::AlignRight);
+        QCOMPARE(view->chart()->height(), 100);
+        QVERIFY(!chart.chart()->legend()->isVisible());
         QCOMPARE(view->findChild<Row*>(u"weekSum"_s)->valueText()->text(), sum);
         auto* trackingNote = view->findChild<TrackingNote*>();
         QCOMPARE(trackingNote->isVisible(), note);
@@ -529,14 +544,14 @@ private slots:
         m_model->setTraffic(daysBack({{1, 1}}));
         Settings::shared().setValue(TrafficRules::tabKey, 1);
         Shown shown(*m_model);
-        WeekChart* chart = shown.view->weekView()->chart();
-        QBarSet* down = chart->downSet();
+        const DrawnChart chart(shown.view->weekView()->chart());
+        QBarSet* down = chart.bars(u"Download"_s);
         QSignalSpy changed(down, &QBarSet::valueChanged);
         QSignalSpy added(down, &QBarSet::valuesAdded);
         m_model->setTraffic(daysBack({{3, 1}}));
         QTRY_COMPARE(down->at(6), 3.0);
-        QCOMPARE(chart->downSet(), down);
-        QCOMPARE(chart->chart()->series().size(), 1);
+        QCOMPARE(chart.bars(u"Download"_s), down);
+        QCOMPARE(chart.chart()->series().size(), 1);
         // Only today's bar changed.
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().first().toInt(), 6);

@@ -33,6 +33,19 @@ double roundNumber(double x, bool up)
     return nice * power;
 }
 
+// Whole Mbit/s between the live chart's marks, so no two marks read alike; tenths of a GB
+// between the week chart's, the precision of their labels.
+constexpr double rateStep = 1;
+constexpr double volumeStep = 0.1;
+
+ChartMarks marks(double top, double minStep, QString (*label)(double))
+{
+    ChartMarks marks{.values = ticks(top, minStep), .labels = {}};
+    for (double value : marks.values)
+        marks.labels << label(value);
+    return marks;
+}
+
 } // namespace
 
 View view(int tab)
@@ -105,6 +118,41 @@ QList<double> ticks(double top, double minStep)
     for (int i = 0; i <= count; ++i)
         marks.append(i * step);
     return marks;
+}
+
+RatePlot ratePlot(const QList<RateSample>& history)
+{
+    RatePlot plot;
+    plot.down.reserve(history.size());
+    plot.up.reserve(history.size());
+    double top = 0;
+    if (!history.isEmpty()) {
+        // The x range stays 0 to 1, so a poll changes only the points.
+        const qint64 first = history.first().date.toMSecsSinceEpoch();
+        const double span = double(std::max<qint64>(history.last().date.toMSecsSinceEpoch() - first, 1));
+        for (const RateSample& sample : history) {
+            const double x = double(sample.date.toMSecsSinceEpoch() - first) / span;
+            plot.down.append({x, megabits(sample.down)});
+            plot.up.append({x, megabits(sample.up)});
+            top = std::max({top, plot.down.last().y(), plot.up.last().y()});
+        }
+    }
+    plot.marks = marks(top, rateStep, &rateLabel);
+    return plot;
+}
+
+DayPlot dayPlot(const QList<DayTraffic>& days)
+{
+    DayPlot plot;
+    double top = 0;
+    for (const DayTraffic& day : days) {
+        plot.days << weekday(day.date.date());
+        plot.down << gigabytes(day.rx);
+        plot.up << gigabytes(day.tx);
+        top = std::max(top, plot.down.last() + plot.up.last());
+    }
+    plot.marks = marks(top, volumeStep, &volumeLabel);
+    return plot;
 }
 
 std::pair<double, double> sum(const QList<DayTraffic>& days)

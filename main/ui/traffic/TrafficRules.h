@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Records.h"
+#include "ui/traffic/ChartDrawing.h"
 
 #include <QDate>
 #include <QList>
@@ -44,6 +45,13 @@ QString volumeLabel(double value);
 // Axis marks from 0 up past `top`, about three of them on round numbers, never closer than
 // `minStep`.
 QList<double> ticks(double top, double minStep);
+
+// The live chart: each sample's rates in Mbit/s, placed across the width by its time from the
+// oldest (0) to the newest (1), under marks from 0 past the highest rate.
+RatePlot ratePlot(const QList<RateSample>& history);
+// The week chart: each day's weekday and its GB received and sent, under marks from 0 past the
+// highest column.
+DayPlot dayPlot(const QList<DayTraffic>& days);
 
 // Received and sent bytes over the given days.
 std::pair<double, double> sum(const QList<DayTraffic>& days);
