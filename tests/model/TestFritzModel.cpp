@@ -179,7 +179,7 @@ private slots:
     {
         const QString path = settings().fileName();
         QVERIFY(QDir().mkpath(path + u".new"_s)); // where the new file would go
-        const auto cleanup = qScopeGuard([&path] { QDir(path + u".new"_s).removeRecursively(); });
+        auto cleanup = qScopeGuard([&path] { QDir(path + u".new"_s).removeRecursively(); });
         FritzModel model;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Settings: .* cannot be written"_s));
         model.setDndFrom(60);
@@ -264,8 +264,8 @@ private slots:
         QTest::newRow("newest open first")
             << QByteArray(R"([{"start":788000000},{"start":787000000,"end":787000600}])") << 2 << true;
         QTest::newRow("malformed JSON") << QByteArray(R"([{"start":788000000)") << 0 << false;
-        QTest::newRow("element without start")
-            << QByteArray(R"([{"start":788000000},{"end":787000600}])") << 0 << false;
+        QTest::newRow("element without start skipped")
+            << QByteArray(R"([{"start":788000000},{"end":787000600}])") << 1 << true;
         QTest::newRow("not a list") << QByteArray(R"({"start":788000000})") << 0 << false;
     }
     void outageList()
