@@ -268,6 +268,7 @@ private slots:
 
         if (action.isEmpty()) {
             rig.f.home.setWLANs(household.first(2));
+            rig.f.model.setWlanCount(2);
             HomeFixture::await(rig.f.model.loadWLANs());
         } else {
             rig.f.home.fail(FakeHome::wlanURL(next), action, u"820"_s);
@@ -280,6 +281,7 @@ private slots:
 
         // Back to a WLAN that loads: its code, its password hidden again.
         rig.f.home.setWLANs(household);
+        rig.f.model.setWlanCount(3);
         HomeFixture::await(rig.f.model.loadWLANs());
         rig.f.home.heal(FakeHome::wlanURL(next), action);
         Settings::shared().setValue(WLANRow::qrKey, 1);

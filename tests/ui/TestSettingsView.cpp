@@ -71,8 +71,9 @@ class TestSettingsView : public QObject
             target = &window;
         QWheelEvent wheel(target->mapFrom(&window, at), window.mapToGlobal(at), {}, {0, 120 * steps},
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Sent as the window system's own: sendEvent() would make it one that does not travel.
         QSpontaneKeyEvent::setSpontaneous(&wheel);
-        QApplication::sendEvent(target, &wheel);
+        qApp->notify(target, &wheel);
     }
 
 private slots:
@@ -436,8 +437,10 @@ private slots:
             const int before = bar->value();
             const bool down = before < bar->maximum();
             turnWheel(view, at, down ? -1 : 1);
-            const QByteArray name =
-                widget->metaObject()->className() + (u' ' + widget->objectName()).toUtf8();
+            const QByteArray name = widget->metaObject()->className() +
+                                    (u' ' + widget->objectName()).toUtf8() + " under " +
+                                    view.childAt(at)->metaObject()->className() + " at " +
+                                    QByteArray::number(before) + " of " + QByteArray::number(bar->maximum());
             QVERIFY2(down ? bar->value() > before : bar->value() < before, name.constData());
             QVERIFY2(QApplication::focusWidget() == focused, name.constData());
             turned << widget->metaObject()->className();
