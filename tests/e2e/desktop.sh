@@ -77,7 +77,7 @@ if [ "${1:-}" = session ]; then
             fi
         done
     }
-    popup_managed() { stacked | grep -q '"Anruf'; }
+    popup_managed() { [[ "$(stacked)" == *'"Anruf'* ]]; }
     wait_for() { # seconds command...
         local until=$((SECONDS + $1))
         shift
@@ -153,11 +153,14 @@ if [ "${1:-}" = session ]; then
     showing "FRITZ!Box 7590" || fail "clicking the icon did not open the menu under the window manager"
     echo "16.12.26 12:01:00;RING;1;040222333;987654;SIP0;" >"$FIFO"
     showing "040222333" || fail "no pop-up shows the second caller"
-    wait_for 10 popup_managed || fail "the pop-up is not among the windows the window manager stacks"
+    wait_for 10 popup_managed || {
+        shot 6-pop-up-missing
+        fail "the pop-up is not among the windows the window manager stacks: $(stacked | xargs)"
+    }
     shot 6-ring-over-menu
-    ! stacked | tail -n1 | grep -q '"Anruf' || fail "the pop-up lies above the open menu: $(stacked | xargs)"
+    [[ "$(stacked | tail -n1)" != *'"Anruf'* ]] || fail "the pop-up lies above the open menu: $(stacked | xargs)"
     popup=$(xdotool search --name '^Anruf' | head -n1)
-    xprop -id "$popup" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "task bars list the pop-up"
+    [[ "$(xprop -id "$popup" _NET_WM_STATE)" == *_NET_WM_STATE_SKIP_TASKBAR* ]] || fail "task bars list the pop-up"
     showing "FRITZ!Box 7590" 1 || fail "the pop-up took the focus and closed the menu"
     echo "16.12.26 12:01:05;DISCONNECT;1;0;" >"$FIFO"
     xdotool key Escape
