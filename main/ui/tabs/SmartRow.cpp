@@ -2,6 +2,7 @@
 
 #include "model/Fmt.h"
 #include "model/FritzModel.h"
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
@@ -42,6 +43,8 @@ SmartRow::SmartRow(FritzModel& model, const SmartDevice& device, QWidget* parent
     auto* plus = new SymbolButton(u"plus"_s);
     minus->setObjectName(u"minus"_s);
     plus->setObjectName(u"plus"_s);
+    minus->setAccessibleName(u"Temperatur senken"_s);
+    plus->setAccessibleName(u"Temperatur erhöhen"_s);
     for (auto* button : {minus, plus}) {
         button->setFlat(true);
         button->setSmall();
@@ -98,6 +101,8 @@ void SmartRow::display(const SmartDevice& device)
     m_icon->setSymbol(symbol(device));
     m_icon->setTone(tone(device));
     m_name->setText(device.name);
+    m_switch->setAccessibleName(device.name);
+    m_stepper->setAccessibleName(device.name);
     m_measurements->setText(measurementLine(device));
     // The first control that applies: absent, thermostat, plug, none.
     const bool absent = !device.present;

@@ -2,6 +2,7 @@
 
 #include "model/FritzModel.h"
 #include "model/Settings.h"
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
@@ -26,7 +27,7 @@ WLANRow::WLANRow(FritzModel& model, OpenWindow openWindow, QWidget* parent)
     m_qr->setFlat(true);
     m_qr->setIconSize(QSize(14, 14));
     m_qr->setTone(Look::Tone::Accent);
-    m_qr->setToolTip(u"QR-Code zum Verbinden"_s);
+    Accessibility::setHelp(m_qr, u"QR-Code zum Verbinden"_s);
     m_switch->setObjectName(u"switch"_s);
 
     auto* row = new QHBoxLayout(this);
@@ -47,6 +48,8 @@ void WLANRow::setWLAN(const WLANInfo& wlan)
     m_symbol->setTone(wlan.enabled ? Look::Tone::Accent : Look::Tone::Secondary);
     m_ssid->setText(wlan.ssid);
     m_band->setText(wlan.band);
+    m_switch->setAccessibleName(wlan.ssid);
+    m_qr->setAccessibleDescription(wlan.ssid);
     m_qr->setEnabled(wlan.enabled);
     m_switch->setOn(wlan.enabled);
 }
