@@ -1,6 +1,7 @@
 #include "ui/tabs/WLANRow.h"
 
 #include "model/FritzModel.h"
+#include "model/RouterText.h"
 #include "model/Settings.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
@@ -46,10 +47,10 @@ void WLANRow::setWLAN(const WLANInfo& wlan)
     m_wlan = wlan;
     m_symbol->setSymbol(wlan.isGuest ? u"person.2.wave.2"_s : u"wifi"_s);
     m_symbol->setTone(wlan.enabled ? Look::Tone::Accent : Look::Tone::Secondary);
-    m_ssid->setText(wlan.ssid);
-    m_band->setText(wlan.band);
-    m_switch->setAccessibleName(wlan.ssid);
-    m_qr->setAccessibleDescription(wlan.ssid);
+    m_ssid->setText(RouterText::oneLine(wlan.ssid));
+    m_band->setText(RouterText::oneLine(wlan.band));
+    m_switch->setAccessibleName(m_ssid->text());
+    m_qr->setAccessibleDescription(m_ssid->text());
     m_qr->setEnabled(wlan.enabled);
     m_switch->setOn(wlan.enabled);
 }
