@@ -122,8 +122,17 @@ void FritzModel::restart()
 QCoro::Task<> FritzModel::pollLoop(quint64 generation)
 {
     const Epoch alive(this, generation);
-    co_await loadDeviceInfo();
+    // A router that is not there yet at start gets asked again with every poll.
+    bool described = co_await loadDeviceInfo();
     for (qint64 tick = 0; alive; ++tick) {
+        if (!described && tick > 0) {
+            described = co_await loadDeviceInfo();
+            // The WLANs could not be listed without it.
+            if (described && alive && m_client->hasCredentials())
+                co_await loadWLANs();
+            if (!alive)
+                break;
+        }
         co_await pollCycle(pollPlan(tick, m_client->hasCredentials()));
         if (!alive)
             break;
@@ -143,20 +152,21 @@ QCoro::Task<> FritzModel::pollCycle(PollPlan plan)
         co_await checkFirmware();
 }
 
-QCoro::Task<> FritzModel::loadDeviceInfo()
+QCoro::Task<bool> FritzModel::loadDeviceInfo()
 {
     const std::shared_ptr<TR064Client> client = m_client;
     if (!client)
-        co_return;
+        co_return false;
     const Epoch alive = epoch();
     const auto description = co_await client->fetch(client->baseURL() + u"/tr64desc.xml"_s, readDescription);
     if (!alive || !description)
-        co_return;
+        co_return false;
     if (!description->modelName.isEmpty())
         setModelName(description->modelName);
     if (!description->firmware.isEmpty())
         setFirmware(description->firmware);
     setWlanCount(description->wlanCount);
+    co_return true;
 }
 
 QCoro::Task<> FritzModel::pollAuthenticated()
