@@ -80,7 +80,7 @@ void FritzModel::restart()
         m_monitor->stop();
         m_monitor->deleteLater();
         // The DISCONNECT lines of its calls went with it.
-        endCarriedCalls();
+        dropCarriedCalls();
     }
     m_client = newClient();
 
@@ -111,7 +111,7 @@ void FritzModel::restart()
                 return;
             setMonitorState(state);
             if (state.kind == CallMonitor::State::Kind::Failed)
-                endCarriedCalls();
+                dropCarriedCalls();
         },
         Qt::QueuedConnection);
     m_monitor->start();
@@ -136,6 +136,8 @@ QCoro::Task<> FritzModel::pollLoop(quint64 generation)
         co_await pollCycle(pollPlan(tick, m_client->hasCredentials()));
         if (!alive)
             break;
+        if (tick == 0)
+            emit restartSettled();
         co_await QCoro::sleepFor(3s);
     }
 }
