@@ -10,7 +10,7 @@ packages=(
     dbus-daemon gnome-keyring libsecret-tools iproute2
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     xvfb trayer xdotool x11-utils imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils
-    breeze-icon-theme fonts-dejavu-core
+    fonts-dejavu-core fonts-material-design-icons-iconfont
 )
 if [ "${1:-}" = "--list" ]; then
     printf '%s\n' "${packages[@]}"

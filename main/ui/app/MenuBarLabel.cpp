@@ -130,7 +130,7 @@ QPixmap MenuBarLabel::draw(const QString& symbol, const QString& rates, int heig
     picture.setDevicePixelRatio(devicePixelRatio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    painter.drawPixmap(0, 0, Symbols::pixmap(symbol, height, tint, devicePixelRatio));
+    Symbols::paint(&painter, QRectF(0, 0, height, height), symbol, height, tint);
     if (!rates.isEmpty()) {
         painter.setFont(font);
         painter.setPen(tint);

@@ -2,13 +2,13 @@
 
 #include "model/FritzModel.h"
 #include "model/Settings.h"
+#include "ui/widgets/Spinner.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/Text.h"
 #include "ui/widgets/ViewRefresh.h"
 
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,16 +19,14 @@ MenuHeader::MenuHeader(FritzModel& m, QWidget* parent)
     : QWidget(parent), m_model(m), m_name(new Text(Look::TextStyle::Headline)),
       m_firmware(new Text(Look::TextStyle::Caption, Look::Tone::Secondary)),
       m_update(new Text(u"· Update verfügbar"_s, Look::TextStyle::Caption, Look::Tone::Orange)),
-      m_busy(new QProgressBar), m_moon(new SymbolView(u"moon.fill"_s, Look::Tone::Indigo, 14)),
+      m_busy(new Spinner), m_moon(new SymbolView(u"moon.fill"_s, Look::Tone::Indigo, 14)),
       m_minute(new QTimer(this))
 {
     m_name->setObjectName(u"modelName"_s);
     m_firmware->setObjectName(u"firmware"_s);
     m_update->setObjectName(u"update"_s);
     m_busy->setObjectName(u"busy"_s);
-    m_busy->setRange(0, 0);
-    m_busy->setTextVisible(false);
-    m_busy->setFixedSize(32, 6);
+    m_busy->setFixedSize(16, 16);
     m_moon->setObjectName(u"dnd"_s);
     m_moon->setToolTip(u"Nicht stören ist aktiv"_s);
     auto* reload = new SymbolButton(u"arrow.clockwise"_s);

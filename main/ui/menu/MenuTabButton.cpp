@@ -72,7 +72,7 @@ void MenuTabButton::paintEvent(QPaintEvent*)
         painter.fillPath(shape, fill);
     }
     const QRect icon((width() - symbolSize) / 2, padding, symbolSize, symbolSize);
-    painter.drawPixmap(icon, Symbols::pixmap(MenuTabs::icon(m_tab), symbolSize, tint, devicePixelRatioF()));
+    Symbols::paint(&painter, icon, MenuTabs::icon(m_tab), symbolSize, tint);
     if (m_dot) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Look::color(Look::Tone::Red, surface));

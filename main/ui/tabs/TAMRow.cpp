@@ -1,6 +1,7 @@
 #include "ui/tabs/TAMRow.h"
 
 #include "model/FritzModel.h"
+#include "ui/tabs/CallRow.h"
 #include "ui/tabs/Caller.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
@@ -32,9 +33,11 @@ TAMRow::TAMRow(FritzModel& model, QWidget* parent)
     m_delete->setObjectName(u"delete"_s);
     m_delete->setToolTip(u"Löschen"_s);
 
+    // The text begins where the call rows' text does.
+    m_play->setFixedWidth(CallRow::symbolFrame);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(CallRow::spacing);
     row->addWidget(m_play);
     row->addWidget(m_lines, 1);
     row->addWidget(m_callBack);

@@ -1,5 +1,7 @@
 #include "ui/widgets/RowList.h"
 
+#include "ui/widgets/SlimScrollBar.h"
+
 RowList::RowList(QWidget* parent) : QListView(parent)
 {
     setFrameShape(QFrame::NoFrame);
@@ -11,6 +13,7 @@ RowList::RowList(QWidget* parent) : QListView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new SlimScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setUniformItemSizes(true);
 }
