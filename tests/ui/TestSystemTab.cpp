@@ -335,6 +335,25 @@ private slots:
         QCOMPARE(urls, opened);
     }
 
+    // The borderless "Leeren" ends where the values below it end.
+    void clearLinesUpWithTheValues()
+    {
+        FritzModel model;
+        model.setFirmware(u"8.25"_s);
+        model.setOutages(outages(2));
+        SystemTab tab(model, [](const QString&) {});
+        tab.setFixedWidth(342);
+        tab.show();
+        const auto rightEdge = [&tab](const QWidget* widget) {
+            return widget->mapTo(&tab, QPoint(widget->width(), 0)).x();
+        };
+        const auto* clear = tab.findChild<QPushButton*>(u"clear"_s);
+        QCOMPARE(clear->width(), clear->fontMetrics().horizontalAdvance(u"Leeren"_s));
+        QCOMPARE(rightEdge(clear), rightEdge(tab.findChild<Row*>(u"installed"_s)->valueText()));
+        QCOMPARE(rightEdge(clear),
+                 rightEdge(tab.findChild<OutageRow*>(u"outage-0"_s)->findChild<Text*>(u"duration"_s)));
+    }
+
     // "Leeren" keeps the running outage, so its row and the button stay.
     void clearKeepsTheRunningOutage()
     {

@@ -26,13 +26,24 @@ SlimScrollBar::SlimScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
 void SlimScrollBar::changeEvent(QEvent* event)
 {
     QScrollBar::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
         applyLook();
+    }
+}
+
+bool SlimScrollBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::PaletteChange)
+        applyLook();
+    return QScrollBar::eventFilter(watched, event);
 }
 
 void SlimScrollBar::applyLook()
 {
-    const QColor text = palette().color(QPalette::WindowText);
+    // The sheet gives the bar a palette of its own, which no longer follows the window's light
+    // or dark look; the surface it stands on does.
+    const QColor text = (parentWidget() ? parentWidget()->palette() : palette()).color(QPalette::WindowText);
     const QString sheet =
         uR"(QScrollBar:vertical { background: transparent; border: none; width: %1px; margin: 0 0 0 %2px; }
 QScrollBar::handle:vertical { background: %3; border-radius: %4px; min-height: 24px; }
@@ -43,7 +54,7 @@ QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none;
             .arg(rgba(text, 0.28f))
             .arg(handle / 2)
             .arg(rgba(text, 0.5f));
-    // Setting the same sheet again would polish again, and polishing changes the palette.
+    // Setting the same sheet again would polish again.
     if (sheet != styleSheet())
         setStyleSheet(sheet);
 }
