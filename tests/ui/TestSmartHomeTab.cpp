@@ -233,6 +233,9 @@ private slots:
         const SmartRow* last = rows.first();
         for (const SmartRow* row : rows) {
             QVERIFY(row->height() >= 44);
+            // Name and measurements stay together however tall the row is.
+            const QRect name = row->findChild<ElidedText*>(u"name"_s)->geometry();
+            QVERIFY(row->findChild<ElidedText*>(u"measurements"_s)->y() - name.bottom() <= 3);
             last = row->y() > last->y() ? row : last;
         }
         if (height < 380)
