@@ -324,9 +324,8 @@ void SettingsView::refreshPhones()
         // No wider than the first entry, whatever names the router sends: longer ones end in "…".
         const int room = m_phone->fontMetrics().horizontalAdvance(standardPhone);
         for (const QString& name : m_model.phones()) {
-            const QString line = RouterText::oneLine(name);
-            m_phone->addItem(m_phone->fontMetrics().elidedText(line, Qt::ElideRight, room), name);
-            m_phone->setItemData(m_phone->count() - 1, line, Qt::ToolTipRole);
+            m_phone->addItem(
+                m_phone->fontMetrics().elidedText(RouterText::oneLine(name), Qt::ElideRight, room), name);
         }
     }
     // A phone that is not (yet) in the list matches no entry; the stored name stays.
