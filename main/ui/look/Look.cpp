@@ -1,12 +1,12 @@
 #include "ui/look/Look.h"
 
 #include "model/Settings.h"
+#include "ui/look/AppStyle.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QStyleFactory>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@ namespace Look {
 
 void setUpApplication()
 {
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setStyle(new AppStyle);
 }
 
 Appearance appearance(int mode)
