@@ -25,6 +25,7 @@ SmartHomeTab::SmartHomeTab(FritzModel& model, QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBar(new SlimScrollBar);
     m_scroll->setWidgetResizable(true);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab stops at the rows' controls only
     m_scroll->setWidget(list);
     m_scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);

@@ -1,6 +1,7 @@
 #include "ui/widgets/SymbolButton.h"
 
 #include "ui/look/Symbols.h"
+#include "ui/widgets/FocusRing.h"
 
 #include <QEvent>
 #include <QStyleOptionButton>
@@ -98,13 +99,15 @@ void SymbolButton::paintEvent(QPaintEvent*)
     QStyleOptionButton option;
     initStyleOption(&option);
     painter.drawControl(QStyle::CE_PushButton, option);
-    if (m_symbol.isEmpty())
-        return;
-    // A style draws an icon as a pixmap for the widget's pixel ratio, which is not the
-    // picture's when the button is rendered at twice the size; the glyph is drawn for either.
-    const QColor tint =
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
-    Symbols::paint(&painter, symbolRoom(option), m_symbol, iconSize().height(), tint);
+    if (!m_symbol.isEmpty()) {
+        // A style draws an icon as a pixmap for the widget's pixel ratio, which is not the
+        // picture's when the button is rendered at twice the size; the glyph is drawn for either.
+        const QColor tint =
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        Symbols::paint(&painter, symbolRoom(option), m_symbol, iconSize().height(), tint);
+    }
+    if (isFlat() && FocusRing::shown(*this))
+        FocusRing::paint(&painter, QRectF(rect()), 5, palette());
 }
 
 QRect SymbolButton::symbolRoom(const QStyleOptionButton& option) const
