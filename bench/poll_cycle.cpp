@@ -38,6 +38,11 @@ double cpuUntilDone(QCoro::Task<> task)
     return threadMilliseconds() - start;
 }
 
+QCoro::Task<> describe(FritzModel& model)
+{
+    co_await model.loadDeviceInfo();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,7 +65,7 @@ int main(int argc, char** argv)
     model.useClient(std::shared_ptr<TR064Client>(
         new TR064Client(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), model.password()),
         [](TR064Client* client) { client->deleteLater(); }));
-    cpuUntilDone(model.loadDeviceInfo());
+    cpuUntilDone(describe(model));
 
     QList<double> cpu;
     QList<double> authenticatedCpu;

@@ -12,6 +12,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+constexpr int lastMinute = 24 * 60 - 1; // of a day, for the do-not-disturb times
+
 // The watch list as stored; the settings file cannot tell a one-element list from a text.
 QSet<QString> storedWatchList()
 {
@@ -99,9 +101,9 @@ bool FritzModel::dndManual() const { return setting(u"dndManual"_s, false).toBoo
 void FritzModel::setDndManual(bool value) { setSetting(u"dndManual"_s, value); }
 bool FritzModel::dndScheduled() const { return setting(u"dndScheduled"_s, false).toBool(); }
 void FritzModel::setDndScheduled(bool value) { setSetting(u"dndScheduled"_s, value); }
-int FritzModel::dndFrom() const { return setting(u"dndFrom"_s, 1320).toInt(); }
+int FritzModel::dndFrom() const { return Settings::shared().wholeNumber(u"dndFrom"_s, 1320, 0, lastMinute); }
 void FritzModel::setDndFrom(int value) { setSetting(u"dndFrom"_s, value); }
-int FritzModel::dndTo() const { return setting(u"dndTo"_s, 420).toInt(); }
+int FritzModel::dndTo() const { return Settings::shared().wholeNumber(u"dndTo"_s, 420, 0, lastMinute); }
 void FritzModel::setDndTo(int value) { setSetting(u"dndTo"_s, value); }
 bool FritzModel::notifyNewDevices() const { return setting(u"notifyNewDevices"_s, true).toBool(); }
 void FritzModel::setNotifyNewDevices(bool value) { setSetting(u"notifyNewDevices"_s, value); }
@@ -109,7 +111,7 @@ bool FritzModel::notifyTAM() const { return setting(u"notifyTAM"_s, true).toBool
 void FritzModel::setNotifyTAM(bool value) { setSetting(u"notifyTAM"_s, value); }
 bool FritzModel::notifyUpdate() const { return setting(u"notifyUpdate"_s, true).toBool(); }
 void FritzModel::setNotifyUpdate(bool value) { setSetting(u"notifyUpdate"_s, value); }
-int FritzModel::monthlyLimitGB() const { return setting(u"monthlyLimitGB"_s, 0).toInt(); }
+int FritzModel::monthlyLimitGB() const { return Settings::shared().wholeNumber(u"monthlyLimitGB"_s, 0, 0, 5000); }
 void FritzModel::setMonthlyLimitGB(int value) { setSetting(u"monthlyLimitGB"_s, value); }
 // clang-format on
 

@@ -223,7 +223,8 @@ public:
     QCoro::Task<> pollCycle(PollPlan plan);
     void start();
     void restart();
-    QCoro::Task<> loadDeviceInfo();
+    // True once the description has been read; until then the poll loop asks again each cycle.
+    QCoro::Task<bool> loadDeviceInfo();
     QCoro::Task<> pollAuthenticated();
     void refreshNow();
     using Action = std::function<QCoro::Task<TR064Result<void>>()>;

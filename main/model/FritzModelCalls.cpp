@@ -3,6 +3,7 @@
 #include "model/DoNotDisturb.h"
 #include "model/FritzModel.h"
 #include "model/MacContacts.h"
+#include "model/RouterText.h"
 #include "router/TR064Client.h"
 
 #include <QCoro/QCoroFuture>
@@ -20,7 +21,7 @@ const QString testOwnNumber = u"987654"_s;
 
 QString ringBody(const LiveCall& call)
 {
-    QString body = call.name ? call.number : QString();
+    QString body = call.name ? RouterText::oneLine(call.number) : QString();
     if (call.location) {
         if (!body.isEmpty())
             body += u" · "_s;
@@ -28,16 +29,16 @@ QString ringBody(const LiveCall& call)
     }
     if (!body.isEmpty())
         body += u'\n';
-    return body + u"an "_s + call.ownNumber;
+    return body + u"an "_s + RouterText::oneLine(call.ownNumber);
 }
 
 QString missedBody(const LiveCall& call)
 {
     QString body;
     if (call.name)
-        body = *call.name + u" ("_s + call.number + u')';
+        body = RouterText::oneLine(*call.name) + u" ("_s + RouterText::oneLine(call.number) + u')';
     else
-        body = call.number.isEmpty() ? u"Unbekannte Nummer"_s : call.number;
+        body = call.number.isEmpty() ? u"Unbekannte Nummer"_s : RouterText::oneLine(call.number);
     if (call.location)
         body += u" · "_s + *call.location;
     return body;
@@ -145,7 +146,7 @@ void FritzModel::endCall(const QString& id, bool quietly)
 
 void FritzModel::noticeRing(const LiveCall& call)
 {
-    notify(u"📞 Anruf von "_s + call.displayName(), ringBody(call), u"call-"_s + call.id);
+    notify(u"📞 Anruf von "_s + RouterText::oneLine(call.displayName()), ringBody(call), u"call-"_s + call.id);
 }
 
 QCoro::Task<> FritzModel::completeCaller(LiveCall call, bool noticed)
@@ -162,8 +163,11 @@ QCoro::Task<> FritzModel::completeCaller(LiveCall call, bool noticed)
         setLiveCalls(std::move(calls));
         return true;
     };
-    if (const QFuture<void> read = MacContacts::whenRead(); !read.isFinished()) {
-        co_await read;
+    // The address book publishes cards as it reads them: the caller is named once theirs is in.
+    const bool reading = !MacContacts::whenRead().isFinished();
+    for (QFuture<void> published = MacContacts::whenUpdated(); reading && !published.isFinished();
+         published = MacContacts::whenUpdated()) {
+        co_await published;
         if (!alive)
             co_return;
         LiveCall named = call;

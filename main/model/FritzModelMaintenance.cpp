@@ -1,6 +1,7 @@
 #include "model/FritzModel.h"
 #include "model/MaintenanceRules.h"
 #include "model/ModelActions.h"
+#include "model/RouterText.h"
 #include "router/TR064Client.h"
 
 using namespace Qt::StringLiterals;
@@ -42,7 +43,8 @@ QCoro::Task<> FritzModel::checkFirmware()
     setUpdateVersion(version);
     if (notifyUpdate()) {
         notifyOnce(u"fw-"_s + version, u"FRITZ!OS-Update verfügbar"_s,
-                   u"Version "_s + version + u" kann auf der "_s + modelName() + u" installiert werden."_s);
+                   u"Version "_s + RouterText::oneLine(version) + u" kann auf der "_s +
+                       RouterText::oneLine(modelName()) + u" installiert werden."_s);
     }
 }
 

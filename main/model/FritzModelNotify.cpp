@@ -1,5 +1,6 @@
 #include "model/FritzModel.h"
 #include "model/Notifier.h"
+#include "model/Settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,7 +12,8 @@ void FritzModel::notify(const QString& title, const QString& body, const QString
 
 void FritzModel::notifyOnce(const QString& key, const QString& title, const QString& body)
 {
-    const QString mark = u"notified-"_s + key;
+    // The key may hold router text (a firmware version).
+    const QString mark = u"notified-"_s + Settings::keyPart(key);
     if (setting(mark, false).toBool())
         return;
     // Marked first: a notice the server refuses is not offered again either.

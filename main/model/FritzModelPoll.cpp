@@ -102,8 +102,17 @@ void FritzModel::restart()
 QCoro::Task<> FritzModel::pollLoop(quint64 generation)
 {
     const Epoch alive(this, generation);
-    co_await loadDeviceInfo();
+    // A router that is not there yet at start gets asked again with every poll.
+    bool described = co_await loadDeviceInfo();
     for (qint64 tick = 0; alive; ++tick) {
+        if (!described && tick > 0) {
+            described = co_await loadDeviceInfo();
+            // The WLANs could not be listed without it.
+            if (described && alive && m_client->hasCredentials())
+                co_await loadWLANs();
+            if (!alive)
+                break;
+        }
         co_await pollCycle(pollPlan(tick, m_client->hasCredentials()));
         if (!alive)
             break;
@@ -123,16 +132,16 @@ QCoro::Task<> FritzModel::pollCycle(PollPlan plan)
         co_await checkFirmware();
 }
 
-QCoro::Task<> FritzModel::loadDeviceInfo()
+QCoro::Task<bool> FritzModel::loadDeviceInfo()
 {
     const std::shared_ptr<TR064Client> client = m_client;
     if (!client)
-        co_return;
+        co_return false;
     const Epoch alive = epoch();
     const TR064Result<QByteArray> description =
         co_await client->fetch(client->baseURL() + u"/tr64desc.xml"_s);
     if (!alive || !description)
-        co_return;
+        co_return false;
 
     const XMLLeaves::Map leaves = XMLLeaves::parse(*description);
     if (const QString name = leaves.value(u"modelName"_s); !name.isEmpty())
@@ -144,6 +153,7 @@ QCoro::Task<> FritzModel::loadDeviceInfo()
         const std::optional<QString> type = XMLRecords::first(service, u"serviceType"_s);
         return type && type->contains(u"WLANConfiguration"_s);
     })));
+    co_return true;
 }
 
 QCoro::Task<> FritzModel::pollAuthenticated()

@@ -1,6 +1,8 @@
 #include "model/AudioPlayback.h"
+#include "model/Caller.h"
 #include "model/FritzModel.h"
 #include "model/ListSource.h"
+#include "model/RouterText.h"
 #include "router/TR064Client.h"
 #include "router/XMLRecords.h"
 
@@ -102,11 +104,10 @@ QCoro::Task<> FritzModel::loadTAM()
         for (const TAMMessage& message : std::as_const(messages)) {
             if (!message.isNew || m_seenTAM->contains(message.id()))
                 continue;
-            const QString caller = !message.name.isEmpty()     ? message.name
-                                   : !message.number.isEmpty() ? message.number
-                                                               : u"Unbekannt"_s;
             notify(u"Neue Nachricht auf dem Anrufbeantworter"_s,
-                   caller + u" · "_s + message.duration + u" Min"_s, u"tam-"_s + message.id(),
+                   Caller::text(message.name, message.number) + u" · "_s +
+                       RouterText::oneLine(message.duration) + u" Min"_s,
+                   u"tam-"_s + message.id(),
                    message.number.isEmpty() ? std::nullopt : std::optional(u"TAM"_s),
                    {{u"number"_s, message.number}});
         }

@@ -1,5 +1,6 @@
 #include "model/HostRules.h"
 
+#include "model/RouterText.h"
 #include "router/XMLRecords.h"
 
 #include <QHash>
@@ -76,7 +77,8 @@ HostRules::Review HostRules::review(const QList<NetHost>& hosts, QSet<QString> k
         known.insert(host.mac);
         if (firstRead || !announceNew)
             continue;
-        auto body = host.name + u" · "_s + (host.ip.isEmpty() ? host.mac : host.ip);
+        auto body = RouterText::oneLine(host.name) + u" · "_s +
+                    RouterText::oneLine(host.ip.isEmpty() ? host.mac : host.ip);
         if (host.guest)
             body += u" (Gastnetz)"_s;
         result.notices.append({u"newdev-"_s + host.mac, u"Neues Gerät im Heimnetz"_s, body});
@@ -94,9 +96,10 @@ HostRules::Review HostRules::review(const QList<NetHost>& hosts, QSet<QString> k
         const auto before = wasActive.constFind(host.mac);
         if (!watched.contains(host.mac) || before == wasActive.cend() || *before == host.active)
             continue;
-        const auto title = host.active ? u"🏠 "_s + host.name + u" ist im Netz"_s
-                                       : u"👋 "_s + host.name + u" hat das Netz verlassen"_s;
-        result.notices.append({u"presence-"_s + host.mac, title, host.ip});
+        const auto name = RouterText::oneLine(host.name);
+        const auto title =
+            host.active ? u"🏠 "_s + name + u" ist im Netz"_s : u"👋 "_s + name + u" hat das Netz verlassen"_s;
+        result.notices.append({u"presence-"_s + host.mac, title, RouterText::oneLine(host.ip)});
     }
     return result;
 }

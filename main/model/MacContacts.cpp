@@ -3,18 +3,25 @@
 #include "model/PhoneNumber.h"
 #include "model/VCard.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureInterface>
 #include <QHash>
 #include <QMutex>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThread>
+#include <QThreadPool>
+#include <QWaitCondition>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stop_token>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -23,6 +30,8 @@ constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 // Lookups come in bursts (a call list names up to 20 callers); one look at the files per burst
 // is enough, and an edited card shows at the latest this much later.
 constexpr qint64 rescanAfterMs = 5000;
+// While files are still being read, what has been read is published this often.
+constexpr int publishEveryMs = 100;
 
 // What one look at the folder found: the parsed files and the index by number. Immutable once
 // published, so lookups read it without waiting for a scan under way.
@@ -46,12 +55,12 @@ struct Snapshot
 };
 using SnapshotPtr = std::shared_ptr<const Snapshot>;
 
-QList<VCard::Card> readCards(const QString& path)
+QList<VCard::Card> readCards(const QString& path, const std::stop_token& stop)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
         return {};
-    QList<VCard::Card> cards = VCard::parse(file.readAll(), VCard::Photos::Skip);
+    QList<VCard::Card> cards = VCard::parse(file.readAll(), VCard::Photos::Skip, stop);
     for (VCard::Card& card : cards) {
         for (QString& number : card.numbers)
             number = PhoneNumber::normalize(number);
@@ -89,18 +98,34 @@ QHash<QString, Snapshot::CardRef> buildIndex(const QHash<QByteArray, Snapshot::F
     return index;
 }
 
-// One stat per file; only new or changed files are parsed again, in parallel.
-SnapshotPtr scan(const SnapshotPtr& previous, const QString& folder)
+SnapshotPtr snapshot(const QString& folder, const QHash<QByteArray, Snapshot::File>& files)
+{
+    auto book = std::make_shared<Snapshot>();
+    book->folder = folder;
+    book->files = files;
+    book->index = buildIndex(files);
+    return book;
+}
+
+// What one walk through the folder found: every file with the cards known of it (a changed file
+// keeps its earlier cards until it has been read again), and the files to read.
+struct Walk
+{
+    QHash<QByteArray, Snapshot::File> files;
+    QHash<QByteArray, Snapshot::File> changed; // by path, as found on disk, cards not yet read
+};
+
+// One stat per file.
+Walk walk(const SnapshotPtr& previous, const QString& folder, const std::stop_token& stop)
 {
     namespace fs = std::filesystem;
-    auto next = std::make_shared<Snapshot>();
-    next->folder = folder;
+    Walk found;
     const bool sameFolder = previous && previous->folder == folder;
-    QList<QByteArray> changed;
     std::error_code error;
     fs::recursive_directory_iterator it(QFile::encodeName(folder).toStdString(),
                                         fs::directory_options::skip_permission_denied, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    for (; !error && it != fs::recursive_directory_iterator() && !stop.stop_requested();
+         it.increment(error)) {
         const std::string& path = it->path().native();
         const std::string name = it->path().filename().native();
         if (name.starts_with('.')) {
@@ -114,28 +139,36 @@ SnapshotPtr scan(const SnapshotPtr& previous, const QString& folder)
         const QByteArray key = QByteArray::fromStdString(path);
         if (sameFolder) {
             const auto known = previous->files.constFind(key);
-            if (known != previous->files.cend() && known->modified == modified &&
-                known->size == status.st_size) {
-                next->files.insert(key, *known);
-                continue;
+            if (known != previous->files.cend()) {
+                found.files.insert(key, *known);
+                if (known->modified == modified && known->size == status.st_size)
+                    continue;
             }
         }
-        next->files.insert(key, {modified, status.st_size, {}});
-        changed.append(key);
+        found.changed.insert(key, {modified, status.st_size, {}});
     }
-    const QList<QList<VCard::Card>> parsed = QtConcurrent::blockingMapped(
-        changed, [](const QByteArray& path) { return readCards(QFile::decodeName(path)); });
-    for (qsizetype i = 0; i < changed.size(); ++i)
-        next->files[changed[i]].cards = parsed[i];
-    const bool unchanged = sameFolder && changed.isEmpty() && next->files.size() == previous->files.size();
-    next->index = unchanged ? previous->index : buildIndex(next->files);
-    return next;
+    return found;
 }
+
+// Files read in the background report here, and the scan waits here for them.
+struct Arrivals
+{
+    QMutex mutex;
+    QWaitCondition arrived;
+    QList<std::pair<QByteArray, QList<VCard::Card>>> read; // guarded by mutex
+    qsizetype outstanding = 0;                             // guarded by mutex
+};
 
 class AddressBook
 {
 public:
-    ~AddressBook() { m_pending.waitForFinished(); }
+    AddressBook() { m_readers.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); }
+    // Quitting stops a scan under way at once: what it has not read yet is not needed any more.
+    ~AddressBook()
+    {
+        m_stop.request_stop();
+        m_pending.waitForFinished();
+    }
 
     std::optional<MacContacts::Contact> lookup(const QString& number)
     {
@@ -157,11 +190,25 @@ public:
     {
         const QString folder = this->folder();
         const QMutexLocker lock(&m_mutex);
+        if (m_scanning)
+            return m_pending;
         if ((m_book && m_book->folder == folder) || !accessible(folder))
             return QtFuture::makeReadyFuture();
-        if (!m_pending.isRunning())
-            startScan(folder);
+        startScan(folder);
         return m_pending;
+    }
+
+    QFuture<void> whenUpdated()
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_scanning ? m_update.future() : QtFuture::makeReadyFuture();
+    }
+
+    void setBeforeReading(std::function<void(const QString&)> hook)
+    {
+        QMutexLocker lock(&m_mutex);
+        waitForScan(lock);
+        m_beforeReading = std::move(hook);
     }
 
     void setFolder(const QString& folder)
@@ -180,9 +227,9 @@ private:
         QString path;
     };
 
-    // The card for `number` in the book as last read. Never waits: a lookup starts the first read
-    // (or one of another folder) and finds nothing until it has ended; after that the files are
-    // looked at again in the background, at most every few seconds.
+    // The card for `number` in the book as last published. Never waits: a lookup starts the first
+    // read (or one of another folder) and finds nothing until its first cards are published; after
+    // that the files are looked at again in the background, at most every few seconds.
     std::optional<Found> find(const QString& number, bool recheck)
     {
         const QString key = PhoneNumber::normalize(number);
@@ -191,11 +238,11 @@ private:
             return std::nullopt;
         QMutexLocker lock(&m_mutex);
         if (!m_book || m_book->folder != folder) {
-            if (!m_pending.isRunning())
+            if (!m_scanning)
                 startScan(folder);
             return std::nullopt;
         }
-        if (recheck && m_checked.hasExpired(rescanAfterMs) && !m_pending.isRunning())
+        if (recheck && m_checked.hasExpired(rescanAfterMs) && !m_scanning)
             startScan(folder);
         const SnapshotPtr book = m_book;
         lock.unlock();
@@ -232,19 +279,102 @@ private:
     void startScan(const QString& folder)
     {
         m_checked.start();
+        m_scanning = true;
+        m_update = QFutureInterface<void>();
+        m_update.reportStarted();
         m_pending = QtConcurrent::run([this, previous = m_book, folder] {
-            SnapshotPtr next = scan(previous, folder);
+            scan(previous, folder);
             const QMutexLocker lock(&m_mutex);
-            if (m_book == previous)
-                m_book = std::move(next);
+            m_scanning = false;
+            m_update.reportFinished();
         });
+    }
+
+    // Only new and changed files are read, in parallel; what they hold is published as it comes
+    // in, a few times a second at most, so a huge or broken file holds up no other card.
+    void scan(const SnapshotPtr& previous, const QString& folder)
+    {
+        const std::stop_token stop = m_stop.get_token();
+        Walk found = walk(previous, folder, stop);
+        if (stop.stop_requested())
+            return;
+        const bool sameFolder = previous && previous->folder == folder;
+        if (found.changed.isEmpty()) {
+            if (!sameFolder || found.files.size() != previous->files.size())
+                publish(previous, snapshot(folder, found.files));
+            return;
+        }
+        const auto arrivals = std::make_shared<Arrivals>();
+        arrivals->outstanding = found.changed.size();
+        for (auto it = found.changed.cbegin(); it != found.changed.cend(); ++it) {
+            m_readers.start([arrivals, path = it.key(), stop, beforeReading = m_beforeReading] {
+                if (beforeReading)
+                    beforeReading(QFile::decodeName(path));
+                QList<VCard::Card> cards = readCards(QFile::decodeName(path), stop);
+                const QMutexLocker lock(&arrivals->mutex);
+                arrivals->read.append({path, std::move(cards)});
+                --arrivals->outstanding;
+                arrivals->arrived.wakeAll();
+            });
+        }
+        const std::stop_callback wake(stop, [arrivals] {
+            const QMutexLocker lock(&arrivals->mutex);
+            arrivals->arrived.wakeAll();
+        });
+        SnapshotPtr shown = previous;
+        QDeadlineTimer batch(publishEveryMs);
+        for (bool done = false; !done;) {
+            QList<std::pair<QByteArray, QList<VCard::Card>>> read;
+            {
+                QMutexLocker lock(&arrivals->mutex);
+                // Files that come in together make one snapshot.
+                while (arrivals->outstanding > 0 && !stop.stop_requested() &&
+                       (arrivals->read.isEmpty() || !batch.hasExpired())) {
+                    arrivals->arrived.wait(&arrivals->mutex, arrivals->read.isEmpty()
+                                                                 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                                 : batch);
+                }
+                read = std::exchange(arrivals->read, {});
+                done = arrivals->outstanding == 0;
+            }
+            if (stop.stop_requested())
+                return;
+            for (auto& [path, cards] : read) {
+                Snapshot::File file = found.changed.value(path);
+                file.cards = std::move(cards);
+                found.files.insert(path, std::move(file));
+            }
+            SnapshotPtr next = snapshot(folder, found.files);
+            if (!publish(shown, next))
+                return;
+            shown = std::move(next);
+            batch.setRemainingTime(publishEveryMs);
+        }
+    }
+
+    // False when another scan has published since: this one's view is out of date.
+    bool publish(const SnapshotPtr& shown, SnapshotPtr next)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_book != shown)
+            return false;
+        m_book = std::move(next);
+        m_update.reportFinished();
+        m_update = QFutureInterface<void>();
+        m_update.reportStarted();
+        return true;
     }
 
     mutable QMutex m_mutex;
     QString m_folderOverride;
     SnapshotPtr m_book;
     QElapsedTimer m_checked;
+    bool m_scanning = false;         // a scan has started and not yet ended
+    QFutureInterface<void> m_update; // finished at the scan's next publication or its end
     QFuture<void> m_pending;
+    std::stop_source m_stop;
+    std::function<void(const QString&)> m_beforeReading; // only changed while no scan runs
+    QThreadPool m_readers; // destroyed after the scan has ended, waiting for the files it reads
 };
 
 AddressBook& addressBook()
@@ -273,6 +403,16 @@ std::optional<QByteArray> MacContacts::photo(const QString& number)
 QFuture<void> MacContacts::whenRead()
 {
     return addressBook().whenRead();
+}
+
+QFuture<void> MacContacts::whenUpdated()
+{
+    return addressBook().whenUpdated();
+}
+
+void MacContacts::setBeforeReadingForTesting(std::function<void(const QString&)> hook)
+{
+    addressBook().setBeforeReading(std::move(hook));
 }
 
 void MacContacts::setFolderForTesting(const QString& folder)

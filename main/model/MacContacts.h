@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The user's address book: vCard files (*.vcf, at any depth) under
@@ -11,7 +12,8 @@
 // Parsed cards stay cached with an index by number; photos are not kept. Lookups answer from the
 // cache and never wait for the files: the files are read in the background, the first time when
 // access is requested or a lookup finds nothing read yet, later at most every few seconds (only
-// changed files again), so a lookup stays quick with thousands of cards. Safe on any thread.
+// changed files again), so a lookup stays quick with thousands of cards. Cards are published as
+// their files are read, so a huge or broken file holds up no other card. Safe on any thread.
 class MacContacts
 {
 public:
@@ -34,8 +36,14 @@ public:
     // Finishes once the address book has been read (at once when it has been, or when there is
     // nothing to read); starts reading it when no read is under way.
     static QFuture<void> whenRead();
+    // Finishes when the read under way next publishes cards, or ends; at once when none is under
+    // way.
+    static QFuture<void> whenUpdated();
 
     // Tests and benchmarks point the address book at a folder of their own; reading it starts at
     // once, in the background.
     static void setFolderForTesting(const QString& folder);
+    // Tests run `hook` with each file's path before it is read, on the thread that reads it, to
+    // make a file as slow to read as they need.
+    static void setBeforeReadingForTesting(std::function<void(const QString&)> hook);
 };

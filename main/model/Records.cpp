@@ -58,20 +58,19 @@ std::optional<QList<Outage>> Outage::decodeList(const QByteArray& json)
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return std::nullopt;
+    // An unreadable element costs only itself: the list is written back with the next change.
     QList<Outage> outages;
     for (const QJsonValue& element : document.array()) {
-        if (!element.isObject())
-            return std::nullopt;
         const QJsonObject object = element.toObject();
         const std::optional<QDateTime> start = decodeDate(object.value(QStringLiteral("start")));
         if (!start)
-            return std::nullopt;
+            continue;
         Outage outage{*start, std::nullopt};
         const QJsonValue end = object.value(QStringLiteral("end"));
         if (!end.isUndefined() && !end.isNull()) {
             outage.end = decodeDate(end);
             if (!outage.end)
-                return std::nullopt;
+                continue;
         }
         outages.append(outage);
     }

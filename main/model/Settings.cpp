@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -32,9 +34,29 @@ Settings& Settings::shared()
     return instance;
 }
 
+QString Settings::keyPart(const QString& text)
+{
+    QString part;
+    part.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'/' || c == u'\\')
+            part += u'%' + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            part += c;
+    }
+    return part;
+}
+
 QVariant Settings::value(const QString& key, const QVariant& fallback) const
 {
     return m_store.value(key, fallback);
+}
+
+int Settings::wholeNumber(const QString& key, int fallback, int lowest, int highest) const
+{
+    bool number = false;
+    const int stored = m_store.value(key).toInt(&number);
+    return number && lowest <= stored && stored <= highest ? stored : fallback;
 }
 
 bool Settings::contains(const QString& key) const
@@ -84,7 +106,8 @@ void Settings::writeSoon()
 }
 
 // Writes a file of its own and puts it in place at once, so that the store's copy of the file,
-// which the GUI thread reads, is never locked while the disk is busy.
+// which the GUI thread reads, is never locked while the disk is busy. A write that fails leaves
+// the values to the next change, which writes them all again.
 void Settings::write()
 {
     Values values;
@@ -93,12 +116,22 @@ void Settings::write()
         values = std::move(*m_next);
         m_next.reset();
     }
+    // No keys write no file at all: the old one has to go, or its values would come back.
+    if (values.isEmpty()) {
+        if (std::remove(QFile::encodeName(m_path).constData()) != 0 && errno != ENOENT)
+            qWarning("Settings: %s cannot be removed: %s", qPrintable(m_path), std::strerror(errno));
+        return;
+    }
     const QString written = m_path + u".new"_s;
     QSettings file(written, QSettings::IniFormat);
     file.clear();
     for (const auto& [key, value] : values)
         file.setValue(key, value);
     file.sync();
-    if (file.status() == QSettings::NoError)
-        std::rename(QFile::encodeName(written).constData(), QFile::encodeName(m_path).constData());
+    if (file.status() != QSettings::NoError || !QFile::exists(written)) {
+        qWarning("Settings: %s cannot be written", qPrintable(written));
+        return;
+    }
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(m_path).constData()) != 0)
+        qWarning("Settings: %s cannot be replaced: %s", qPrintable(m_path), std::strerror(errno));
 }

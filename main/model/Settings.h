@@ -23,8 +23,15 @@ public:
     static Settings& shared();
     ~Settings() override;
 
+    // `text` as part of one key: the store reads "/" and "\\" as group separators, so they
+    // (and "%", to keep the form unambiguous) are percent-encoded; any other text stays as it is.
+    static QString keyPart(const QString& text);
+
     QVariant value(const QString& key, const QVariant& fallback = {}) const;
     bool contains(const QString& key) const;
+    // The stored whole number, or `fallback` when none is stored or it lies outside the range (a
+    // hand-edited file): whoever reads it, model or view, gets the same value.
+    int wholeNumber(const QString& key, int fallback, int lowest, int highest) const;
     // Stores `value` unless it is already stored exactly so.
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);

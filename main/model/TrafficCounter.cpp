@@ -34,6 +34,7 @@ TrafficCounter::Volumes volumesOf(const QList<double>& day)
     return {day.value(0), day.value(1)};
 }
 
+// A day that cannot be read costs only itself: the others are kept and written back.
 std::optional<TrafficCounter::Days> readDays(const QVariant& stored)
 {
     if (stored.typeId() != QMetaType::QByteArray)
@@ -44,14 +45,15 @@ std::optional<TrafficCounter::Days> readDays(const QVariant& stored)
     TrafficCounter::Days days;
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it->isArray())
-            return std::nullopt;
+        const QJsonArray array = it->toArray();
+        const bool readable = it->isArray() && QDate::fromString(it.key(), dayFormat).isValid() &&
+                              std::all_of(array.begin(), array.end(),
+                                          [](const QJsonValue& number) { return number.isDouble(); });
+        if (!readable)
+            continue;
         QList<double> numbers;
-        for (const QJsonValue& number : it->toArray()) {
-            if (!number.isDouble())
-                return std::nullopt;
+        for (const QJsonValue& number : array)
             numbers.append(number.toDouble());
-        }
         days.insert(it.key(), numbers);
     }
     return days;

@@ -79,15 +79,29 @@ bool isQuotedPrintable(const Property& p)
     return hasParam(p, {"ENCODING=QUOTED-PRINTABLE", "QUOTED-PRINTABLE"});
 }
 
+// The value of a hexadecimal digit, or -1.
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 // "=XX" is a byte; an "=" that starts no such pair stays as it is.
 QByteArray quotedPrintable(const QByteArray& value)
 {
     QByteArray bytes;
     bytes.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == '=' && i + 2 < value.size() && isxdigit(uchar(value[i + 1])) &&
-            isxdigit(uchar(value[i + 2]))) {
-            bytes.append(char(value.mid(i + 1, 2).toUInt(nullptr, 16)));
+        const bool escape = value[i] == '=' && i + 2 < value.size();
+        const int high = escape ? hexDigit(value[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(value[i + 2]) : -1;
+        if (low >= 0) {
+            bytes.append(char(high * 16 + low));
             i += 2;
         } else {
             bytes.append(value[i]);
@@ -96,21 +110,51 @@ QByteArray quotedPrintable(const QByteArray& value)
     return bytes;
 }
 
-// A quoted-printable value (vCard 2.1) that ends in "=" goes on in the next physical line.
-bool softBreak(const QByteArray& line)
+// Whether a content line's value is quoted-printable, known once its name and parameters have
+// ended. Fed the growing line after each physical line, it reads every byte once, so a value
+// continued over many lines costs no more than one of the same length.
+class Encoding
 {
-    if (!line.endsWith('='))
-        return false;
-    const std::optional<Property> p = property(line);
-    return p && isQuotedPrintable(*p);
-}
+public:
+    void restart()
+    {
+        m_scanned = 0;
+        m_quoted = false;
+        m_known = false;
+        m_quotedPrintable = false;
+    }
 
-QList<Line> unfold(const QByteArray& file)
+    bool quotedPrintable(const QByteArray& line)
+    {
+        for (; !m_known && m_scanned < line.size(); ++m_scanned) {
+            const char c = line[m_scanned];
+            if (c == '"') {
+                m_quoted = !m_quoted;
+            } else if (c == ':' && !m_quoted) {
+                const std::optional<Property> p = property(line.left(m_scanned + 1));
+                m_known = true;
+                m_quotedPrintable = p && isQuotedPrintable(*p);
+            }
+        }
+        return m_quotedPrintable;
+    }
+
+private:
+    qsizetype m_scanned = 0;
+    bool m_quoted = false;
+    bool m_known = false; // the name and parameters have ended
+    bool m_quotedPrintable = false;
+};
+
+QList<Line> unfold(const QByteArray& file, const std::stop_token& stop)
 {
     QList<Line> lines;
+    Encoding encoding;
     bool softBroken = false;
     qsizetype pos = 0;
     while (pos < file.size()) {
+        if (stop.stop_requested())
+            return {};
         const qsizetype feed = file.indexOf('\n', pos);
         const qsizetype stop = feed < 0 ? file.size() : feed;
         const qsizetype next = feed < 0 ? file.size() : feed + 1;
@@ -127,8 +171,10 @@ QList<Line> unfold(const QByteArray& file)
             lines.last().end = next;
         } else {
             lines.append({physical.toByteArray(), pos, next});
+            encoding.restart();
         }
-        softBroken = softBreak(lines.last().text);
+        // A quoted-printable value (vCard 2.1) that ends in "=" goes on in the next physical line.
+        softBroken = lines.last().text.endsWith('=') && encoding.quotedPrintable(lines.last().text);
         pos = next;
     }
     return lines;
@@ -186,7 +232,7 @@ QString telNumber(const Property& p, const QString& value)
 
 } // namespace
 
-QList<Card> parse(const QByteArray& file, Photos photos)
+QList<Card> parse(const QByteArray& file, Photos photos, const std::stop_token& stop)
 {
     // A value's text: quoted-printable decoded, in its own character set when it names one.
     const auto text = [](const Property& p) {
@@ -206,7 +252,7 @@ QList<Card> parse(const QByteArray& file, Photos photos)
     bool unreadable = false; // the open card holds a line that is no property
     QString fullName;
     QString organisation;
-    for (const Line& line : unfold(file)) {
+    for (const Line& line : unfold(file, stop)) {
         const QByteArray trimmed = line.text.trimmed();
         // A card still open here never ended and is dropped.
         if (trimmed.compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <stop_token>
 
 // Reads the contacts of a vCard file (versions 2.1, 3.0 and 4.0: folded lines, parameters,
 // escaped text, quoted-printable values with their character set, base64 or data-URI photos) as
@@ -25,6 +26,7 @@ enum class Photos { Skip, Decode };
 // The readable cards in file order. A card that never ends or holds a line that is no property
 // is left out, and so is anything between cards; the others are read all the same. Values are
 // read in the CHARSET they name, else as UTF-8, or as Latin-1 where they are no valid UTF-8.
-QList<Card> parse(const QByteArray& file, Photos photos);
+// Reading takes time in proportion to the file's size; a stop request ends it at once, with no cards.
+QList<Card> parse(const QByteArray& file, Photos photos, const std::stop_token& stop = {});
 
 } // namespace VCard

@@ -90,7 +90,9 @@ private slots:
     {
         m_build = qEnvironmentVariable("ZORVANE_BUILD_DIR");
         QVERIFY2(!m_build.isEmpty(), "ZORVANE_BUILD_DIR is not set");
-        m_script = QFINDTESTDATA("selftest-in-namespace.sh");
+        // Named from the tests' folder: with a compiler cache that makes source paths relative,
+        // the name beside this file is not found.
+        m_script = QFINDTESTDATA("devmodes/selftest-in-namespace.sh");
         QVERIFY(!m_script.isEmpty());
         for (const char* tool : {"unshare", "ip", "dbus-run-session", "gnome-keyring-daemon", "secret-tool"})
             QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty() ||

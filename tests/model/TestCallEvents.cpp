@@ -215,6 +215,22 @@ private slots:
         model().handleMonitorLine(u"d;DISCONNECT;7;0;"_s);
     }
 
+    // What the router sends can neither reverse a number in a notice nor reach it as a control.
+    void noticesShowRouterTextAsOneLine()
+    {
+        model().handleMonitorLine(u"d;RING;8;\u202E0301234\u0007;\u202E555\u001B;SIP0;"_s);
+        QVERIFY(m_notices.waitForCount(1));
+        const auto notice = m_notices.notices()[0];
+        QCOMPARE(notice.summary, u"📞 Anruf von 0301234"_s);
+        QVERIFY2(notice.body.endsWith(u"an 555"_s), qPrintable(notice.body));
+        for (const QChar c : notice.summary + notice.body)
+            QVERIFY(c.category() != QChar::Other_Control || c == u'\n');
+        model().handleMonitorLine(u"d;DISCONNECT;8;0;"_s);
+        QVERIFY(m_notices.waitForCount(2)); // missed
+        QVERIFY2(m_notices.notices()[1].body.startsWith(u"0301234"_s),
+                 qPrintable(m_notices.notices()[1].body));
+    }
+
     void ringConnectDisconnect()
     {
         QSignalSpy shown(&model().popup(), &CallPopupController::showRequested);

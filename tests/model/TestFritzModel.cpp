@@ -6,7 +6,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -33,6 +36,13 @@ Setting accessor(T (FritzModel::*get)() const,
 QSettings settings()
 {
     return QSettings(u"Zorvane"_s, u"Zorvane"_s);
+}
+
+// The settings file as on disk; a QSettings of the same file would see the store's unwritten values.
+QByteArray fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 LiveCall call(const QString& id, LiveCall::Phase phase)
@@ -121,6 +131,70 @@ private slots:
         QCOMPARE(model.dndFrom(), 180);
     }
 
+    // A hand-edited file may hold anything: what lies out of range reads as the default.
+    void storedNumbersOutOfRange_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("read");
+        QTest::newRow("start before midnight") << u"dndFrom"_s << QVariant(-77) << 1320;
+        QTest::newRow("end days later") << u"dndTo"_s << QVariant(999999) << 420;
+        QTest::newRow("start at 24:00") << u"dndFrom"_s << QVariant(1440) << 1320;
+        QTest::newRow("start no number") << u"dndFrom"_s << QVariant(u"abends"_s) << 1320;
+        QTest::newRow("last minute") << u"dndFrom"_s << QVariant(1439) << 1439;
+        QTest::newRow("midnight") << u"dndTo"_s << QVariant(0) << 0;
+        QTest::newRow("limit below zero") << u"monthlyLimitGB"_s << QVariant(-50) << 0;
+        QTest::newRow("limit beyond the stepper") << u"monthlyLimitGB"_s << QVariant(999999) << 0;
+        QTest::newRow("highest limit") << u"monthlyLimitGB"_s << QVariant(5000) << 5000;
+    }
+    void storedNumbersOutOfRange()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(int, read);
+        Settings::shared().setValue(key, stored);
+        const FritzModel model;
+        const QHash<QString, std::function<int()>> getters{
+            {u"dndFrom"_s, [&] { return model.dndFrom(); }},
+            {u"dndTo"_s, [&] { return model.dndTo(); }},
+            {u"monthlyLimitGB"_s, [&] { return model.monthlyLimitGB(); }}};
+        QCOMPARE(getters[key](), read);
+    }
+
+    // Removing the last key leaves no file behind whose values a later start would read.
+    void lastKeyRemovedLeavesNoValues()
+    {
+        const QString path = settings().fileName();
+        FritzModel model;
+        model.setDndFrom(60);
+        Settings::shared().flush();
+        QVERIFY(fileText(path).contains("dndFrom=60"));
+        Settings::shared().remove(u"dndFrom"_s);
+        Settings::shared().flush();
+        QVERIFY(!fileText(path).contains("dndFrom"));
+        QCOMPARE(FritzModel().dndFrom(), 1320);
+    }
+
+    // A write the disk refuses is reported and never taken as done: the next change writes all.
+    void refusedWriteIsWrittenWithTheNextChange()
+    {
+        const QString path = settings().fileName();
+        QVERIFY(QDir().mkpath(path + u".new"_s)); // where the new file would go
+        auto cleanup = qScopeGuard([&path] { QDir(path + u".new"_s).removeRecursively(); });
+        FritzModel model;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Settings: .* cannot be written"_s));
+        model.setDndFrom(60);
+        Settings::shared().flush();
+        QVERIFY(!fileText(path).contains("dndFrom"));
+
+        cleanup.dismiss();
+        QDir(path + u".new"_s).removeRecursively();
+        model.setDndTo(0);
+        Settings::shared().flush();
+        QVERIFY(fileText(path).contains("dndFrom=60\n"));
+        QVERIFY(fileText(path).contains("dndTo=0\n"));
+    }
+
     void freshModelState()
     {
         FritzModel model;
@@ -191,8 +265,8 @@ private slots:
         QTest::newRow("newest open first")
             << QByteArray(R"([{"start":788000000},{"start":787000000,"end":787000600}])") << 2 << true;
         QTest::newRow("malformed JSON") << QByteArray(R"([{"start":788000000)") << 0 << false;
-        QTest::newRow("element without start")
-            << QByteArray(R"([{"start":788000000},{"end":787000600}])") << 0 << false;
+        QTest::newRow("element without start skipped")
+            << QByteArray(R"([{"start":788000000},{"end":787000600}])") << 1 << true;
         QTest::newRow("not a list") << QByteArray(R"({"start":788000000})") << 0 << false;
     }
     void outageList()

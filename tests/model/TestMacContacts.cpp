@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <unistd.h>
@@ -220,6 +222,42 @@ private slots:
         pointAt(m_book);
         QCOMPARE(nameFor(u"030 1"_qs), std::nullopt);
         QCOMPARE(nameFor(u"040 2"_qs), u"Bert"_qs);
+    }
+
+    // A file that takes long to read (here held back until the other card is found) holds up no
+    // other card; a crafted one, a quoted-printable value continued over half a million lines, is read in the
+    // end and its own card found as well.
+    void aSlowFileHoldsUpNoOtherCard()
+    {
+        QSemaphore slowFile;
+        MacContacts::setBeforeReadingForTesting([&slowFile](const QString& path) {
+            if (path.endsWith(u"a-huge.vcf"_qs))
+                slowFile.acquire();
+        });
+        const auto cleanup = qScopeGuard([&slowFile] {
+            slowFile.release();
+            MacContacts::whenRead().waitForFinished();
+            MacContacts::setBeforeReadingForTesting({});
+        });
+        QFile huge(m_book + u"/a-huge.vcf"_qs);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        huge.write("BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:");
+        const QByteArray lines = QByteArray("=41=42=43=44=45=46=47=48=49=4A=\r\n").repeated(1000);
+        for (int i = 0; i < 500; ++i)
+            huge.write(lines);
+        huge.write("x\r\nFN:Zoe\r\nTEL:030 9\r\nEND:VCARD\r\n");
+        huge.close();
+        QFile good(m_book + u"/b-good.vcf"_qs);
+        QVERIFY(good.open(QIODevice::WriteOnly));
+        good.write(card("FN:Bert\r\nTEL:040 2\r\n"));
+        good.close();
+
+        MacContacts::setFolderForTesting(m_book);
+        QTRY_COMPARE(nameFor(u"040 2"_qs), u"Bert"_qs);
+        QVERIFY(!MacContacts::whenRead().isFinished());
+        slowFile.release();
+        MacContacts::whenRead().waitForFinished();
+        QCOMPARE(nameFor(u"030 9"_qs), u"Zoe"_qs);
     }
 
     void lookupsNeverWaitForTheFiles()

@@ -2,6 +2,7 @@
 #include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
 
+#include <QSettings>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +65,34 @@ private slots:
         QVERIFY(!again.model.updateVersion());
         QTest::qWait(200);
         QCOMPARE(m_recorder.notices().size(), 1);
+    }
+
+    // The version is router text: whatever it holds, its once-only mark stays one key.
+    void updateMarkStaysOneKey_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("slash") << u"8.02/beta"_s;
+        QTest::newRow("leading slash") << u"/8.02"_s;
+        QTest::newRow("backslash") << u"8\\02"_s;
+        QTest::newRow("encoded slash") << u"8.02%2Fbeta"_s;
+    }
+    void updateMarkStaysOneKey()
+    {
+        QFETCH(QString, version);
+        for (int start = 0; start < 2; ++start) {
+            HomeFixture f;
+            f.home.setUpdate(version);
+            f.await(f.model.checkFirmware());
+        }
+        QVERIFY(m_recorder.waitForCount(1));
+        QTest::qWait(200);
+        QCOMPARE(m_recorder.notices().size(), 1);
+        QCOMPARE(m_recorder.notices()[0].body.count(version), 1);
+        const QSettings stored(u"Zorvane"_s, u"Zorvane"_s);
+        QCOMPARE(stored.childGroups(), QStringList());
+        const QStringList marks = stored.allKeys().filter(u"notified-"_s);
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks[0].count(u'/'), 0);
     }
 
     void updateWithNoticesOff()

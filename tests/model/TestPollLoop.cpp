@@ -1,10 +1,12 @@
 #include "fakerouter/FakeCallMonitor.h"
+#include "fakerouter/FakeHome.h"
 #include "fakerouter/FakeInternet.h"
 #include "fakerouter/FakeRouter.h"
 #include "model/FritzModel.h"
 #include "support/SettingsSandbox.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -103,6 +105,39 @@ private slots:
         QCOMPARE(model.modelName(), modelName);
         QCOMPARE(model.firmware(), firmware);
         QCOMPARE(model.wlanCount(), wlanCount);
+    }
+
+    // A router that is away at start: the description is asked for again with each poll, until
+    // the router answers, and then no more; the WLANs it names are listed at once.
+    void describesTheRouterOnceItAnswers()
+    {
+        FakeHome home(m_router);
+        home.fillWithSamples();
+        m_router.setFault(u"/tr64desc.xml"_s, FakeRouter::Fault::Reset);
+        FritzModel::sampleMode = true; // a password, so the WLANs are loaded
+        const auto cleanup = qScopeGuard([this] {
+            FritzModel::sampleMode = false;
+            m_router.setFault(u"/tr64desc.xml"_s, FakeRouter::Fault::None);
+            m_router.setCredentials(u"admin"_s, u"secret"_s);
+        });
+        m_router.setCredentials(u"admin"_s, u"demo"_s);
+        FritzModel model;
+        model.setHost(u"127.0.0.1"_s);
+        model.setUser(u"admin"_s);
+        model.restart();
+        QTRY_VERIFY_WITH_TIMEOUT(requests(u"/tr64desc.xml"_s) >= 2, 10000); // asked again
+        QCOMPARE(model.firmware(), QString());
+        QVERIFY(model.wlans().isEmpty());
+
+        m_router.setFault(u"/tr64desc.xml"_s, FakeRouter::Fault::None);
+        QTRY_COMPARE_WITH_TIMEOUT(model.firmware(), u"154.07.57"_s, 10000);
+        QCOMPARE(model.modelName(), u"FRITZ!Box 7590"_s);
+        QCOMPARE(model.wlanCount(), FakeInternet::wlanServices);
+        QTRY_VERIFY(!model.wlans().isEmpty());
+        const int asked = requests(u"/tr64desc.xml"_s);
+        const int polls = requests(u"GetAddonInfos"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(requests(u"GetAddonInfos"_s) >= polls + 2, 10000);
+        QCOMPARE(requests(u"/tr64desc.xml"_s), asked);
     }
 
     void restartReplacesTheLoop()

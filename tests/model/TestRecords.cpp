@@ -114,12 +114,16 @@ private slots:
                                   << QList<Outage>{{t0, std::nullopt}};
         QTest::newRow("other keys ignored")
             << "[{\"Start\":1,\"start\":" + s0 + ",\"x\":true}]" << true << QList<Outage>{{t0, std::nullopt}};
-        QTest::newRow("missing start fails all")
-            << "[{\"start\":" + s0 + "},{\"end\":5}]" << false << QList<Outage>{};
-        QTest::newRow("text start") << QByteArray("[{\"start\":\"5\"}]") << false << QList<Outage>{};
-        QTest::newRow("text end") << "[{\"start\":" + s0 + ",\"end\":\"x\"}]" << false << QList<Outage>{};
-        QTest::newRow("absurd date") << QByteArray("[{\"start\":1e300}]") << false << QList<Outage>{};
-        QTest::newRow("element not an object") << QByteArray("[5]") << false << QList<Outage>{};
+        // A bad element costs only itself.
+        QTest::newRow("missing start")
+            << "[{\"start\":" + s0 + "},{\"end\":5}]" << true << QList<Outage>{{t0, std::nullopt}};
+        QTest::newRow("text start") << "[{\"start\":\"5\"},{\"start\":" + s0 + "}]" << true
+                                    << QList<Outage>{{t0, std::nullopt}};
+        QTest::newRow("text end") << "[{\"start\":" + s0 + ",\"end\":\"x\"}]" << true << QList<Outage>{};
+        QTest::newRow("absurd date") << "[{\"start\":1e300},{\"start\":" + s0 + ",\"end\":788292060.5}]"
+                                     << true << QList<Outage>{{t0, t0.addSecs(60)}};
+        QTest::newRow("element not an object")
+            << "[5,{\"start\":" + s0 + "},null]" << true << QList<Outage>{{t0, std::nullopt}};
         QTest::newRow("object, not a list") << "{\"start\":" + s0 + "}" << false << QList<Outage>{};
         QTest::newRow("not JSON") << QByteArray("[{\"start\":") << false << QList<Outage>{};
         QTest::newRow("empty bytes") << QByteArray() << false << QList<Outage>{};

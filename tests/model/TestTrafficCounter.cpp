@@ -173,6 +173,29 @@ private slots:
             QCOMPARE(settings().value(u"trafficDays"_qs), daysBefore);
     }
 
+    // A day that cannot be read is skipped; the others survive the next write.
+    void unreadableDayCostsOnlyItself_data()
+    {
+        QTest::addColumn<QByteArray>("badDay");
+        QTest::newRow("numbers as text") << QByteArray("\\\"2030-03-08\\\":[\\\"1\\\",2]");
+        QTest::newRow("no list") << QByteArray("\\\"2030-03-08\\\":7");
+        QTest::newRow("no day") << QByteArray("\\\"2030-13-45\\\":[1,2]");
+        QTest::newRow("null") << QByteArray("\\\"2030-03-08\\\":null");
+    }
+    void unreadableDayCostsOnlyItself()
+    {
+        QFETCH(QByteArray, badDay);
+        writeConf("trafficDays=\"@ByteArray({" + badDay +
+                  ",\\\"2030-03-09\\\":[1e9,5]})\"\n"
+                  "trafficLast=1000, 500\n");
+        TrafficCounter counter;
+        QCOMPARE(counter.days(), (TrafficCounter::Days{{u"2030-03-09"_qs, {1e9, 5}}}));
+        counter.update(1100, 600, at(2030, 3, 10));
+        Settings::shared().flush();
+        QCOMPARE(TrafficCounter().days(),
+                 (TrafficCounter::Days{{u"2030-03-09"_qs, {1e9, 5}}, {u"2030-03-10"_qs, {100, 100}}}));
+    }
+
     void shortStoredDayCountsMissingAsZero()
     {
         writeConf(

@@ -233,6 +233,21 @@ private slots:
             << Direction::Incoming << Phase::ringing() << u"<img src=x>"_s << u"<b>1</b>"_s << QString()
             << QString() << QStringList{u"Eingehender Anruf"_s, u"<img src=x>"_s, u"<b>1</b>"_s, hidden}
             << u"phone.arrow.down.left.fill"_s << Look::Tone::Green << QStringList{u"close"_s, u"copy"_s};
+        // Router text can neither turn the program's text around nor break its lines.
+        QTest::newRow("number reversed by an override")
+            << Direction::Incoming << Phase::ringing() << QString() << u"\u202E0301234"_s << QString()
+            << u"\u202E555"_s << QStringList{u"Eingehender Anruf"_s, u"0301234"_s, hidden, u"an 555"_s}
+            << u"phone.arrow.down.left.fill"_s << Look::Tone::Green << QStringList{u"close"_s, u"copy"_s};
+        QTest::newRow("line breaks and controls")
+            << Direction::Incoming << Phase::ringing() << u"Lena\rHoffmann\u2028"_s << u"030\u0007 4829175"_s
+            << QString() << QString()
+            << QStringList{u"Eingehender Anruf"_s, u"Lena Hoffmann "_s, u"030 4829175"_s, hidden}
+            << u"phone.arrow.down.left.fill"_s << Look::Tone::Green << QStringList{u"close"_s, u"copy"_s};
+        QTest::newRow("right-to-left name")
+            << Direction::Outgoing << Phase::dialing() << u"שלום"_s << u"089 123"_s << QString()
+            << u"040 7712345"_s
+            << QStringList{u"Ausgehender Anruf"_s, u"\u2068שלום\u2069"_s, u"089 123"_s, u"von 040 7712345"_s}
+            << u"phone.arrow.up.right.fill"_s << Look::Tone::Green << QStringList{u"close"_s, u"copy"_s};
     }
     void popupContent()
     {

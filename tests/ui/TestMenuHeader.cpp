@@ -4,6 +4,7 @@
 #include "router/TR064Client.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
+#include "support/WithinWidth.h"
 #include "ui/look/Look.h"
 #include "ui/menu/MenuHeader.h"
 #include "ui/widgets/SymbolButton.h"
@@ -59,6 +60,18 @@ private slots:
         QCOMPARE(visibleParts(header), parts);
         QCOMPARE(header.findChild<Text*>(u"firmware"_s)->text(), u"FRITZ!OS "_s + firmware);
         QCOMPARE(header.findChild<Text*>(u"update"_s)->text(), u"· Update verfügbar"_s);
+    }
+
+    void longRouterTextEndsWithinTheHeader()
+    {
+        FritzModel model;
+        model.setModelName(QString(10000, u'F'));
+        model.setFirmware(QString(10000, u'7'));
+        MenuHeader header(model);
+        header.setFixedWidth(342);
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&header));
+        QCOMPARE(partsBeyondTheWidth(&header), QStringList());
     }
 
     void busyAndDoNotDisturb()

@@ -9,6 +9,7 @@
 #include "support/SettingsSandbox.h"
 #include "support/TabWindow.h"
 #include "support/ViewShots.h"
+#include "support/WithinWidth.h"
 #include "ui/look/Look.h"
 #include "ui/look/RelativeDate.h"
 #include "ui/tabs/OverviewTab.h"
@@ -203,6 +204,21 @@ private slots:
         QVERIFY(ip->textInteractionFlags() & Qt::TextSelectableByMouse);
         QCOMPARE(ip->textFormat(), Qt::PlainText);
         QCOMPARE(shown.view->findChild<Row*>(u"tam"_s)->valueText()->tone(), Look::Tone::Red);
+    }
+
+    void longRouterTextEndsWithinTheTab()
+    {
+        const QString ip = QStringList(40, u"2001:db8"_s).join(u':');
+        m_model->setReachable(true);
+        m_model->setOnlineState(false);
+        m_model->setConnectionStatus(QString(500, u'x'));
+        m_model->setExternalIP(ip);
+        m_model->setAccessType(QString(500, u'A'));
+        Shown shown(*m_model);
+        QCOMPARE(shown.value(u"externalIP"_s), ip); // whole, to select and copy
+        QCOMPARE(partsBeyondTheWidth(&shown.window), QStringList());
+        QCOMPARE(shown.window.width(), 342);
+        ViewShots::save(&shown.window, u"overview-long-texts"_s, 1);
     }
 
     void routerTextStaysPlain()

@@ -157,6 +157,32 @@ private slots:
         QVERIFY(rig.window.width() >= 340);
     }
 
+    // However long the name and key the router sends, the window keeps its width; the code holds them whole.
+    void longNameKeepsTheWidth()
+    {
+        Rig usual;
+        Settings::shared().setValue(WLANRow::qrKey, 1);
+        usual.open();
+        QTRY_VERIFY(usual.showsCode());
+        const int width = usual.window.width();
+
+        const QString ssid = QString(300, u'S');
+        const QString key = QString(63, u'k');
+        Rig rig({{ssid, true, u"2400"_s, u"11i"_s, key}});
+        rig.open();
+        QTRY_VERIFY(rig.showsCode());
+        QTest::mouseClick(rig.reveal(), Qt::LeftButton);
+        QCOMPARE(rig.password(), key);
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.window.width(), width);
+        for (const QString& name : {u"ssid"_s, u"passwordRow"_s}) {
+            const QWidget* part = rig.find<QWidget>(name);
+            QVERIFY(rig.window.rect().contains(QRect(part->mapTo(&rig.window, QPoint()), part->size())));
+        }
+        ViewShots::save(&rig.window, u"qr-window-long-name"_s, 1);
+        QCOMPARE(rig.scanned(1), WLANRules::joinCode(ssid, u"11i"_s, key).payload.toUtf8());
+    }
+
     void passwordOnRequestOnly()
     {
         Rig rig;

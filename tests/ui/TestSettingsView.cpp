@@ -237,6 +237,35 @@ private slots:
         QCOMPARE(toggle->isChecked(), byDefault);
     }
 
+    // A phone name as long as the router likes leaves the window as it is, every field within reach.
+    void longPhoneNameKeepsTheWidth()
+    {
+        FritzModel model;
+        model.setPhones({u"Küche"_s});
+        SettingsView view(model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int width = view.width();
+        const int hint = view.sizeHint().width();
+
+        const QString name = QString(10000, u'T');
+        model.setPhones({name, u"Küche"_s});
+        model.setDialPhone(name);
+        QCoreApplication::processEvents();
+        auto* picker = find<QComboBox>(view, u"dialPhone"_s);
+        QCOMPARE(picker->currentIndex(), 1);
+        QCOMPARE(picker->itemData(1).toString(), name);
+        QVERIFY(picker->itemText(1).endsWith(u"…"_s));
+        QCOMPARE(view.sizeHint().width(), hint);
+        QCOMPARE(view.width(), width);
+        for (const QString& field : {u"host"_s, u"user"_s, u"password"_s, u"dialPhone"_s}) {
+            const QWidget* part = find<QWidget>(view, field);
+            const QRect area(part->mapTo(&view, QPoint()), part->size());
+            QVERIFY2(area.left() >= 0 && area.right() < view.width(), qPrintable(field));
+        }
+        ViewShots::save(&view, u"settings-long-phone-name"_s, 1);
+    }
+
     void phonePicker()
     {
         FritzModel model;
@@ -310,6 +339,19 @@ private slots:
         QVERIFY(!from->isVisible());
         QCOMPARE(model.dndFrom(), 1395); // hidden, not forgotten
         QCOMPARE(model.dndTo(), 390);
+    }
+
+    // Impossible stored times show what the model goes by: the defaults.
+    void impossibleStoredTimesShowTheDefaults()
+    {
+        Settings::shared().setValue(u"dndFrom"_s, -77);
+        Settings::shared().setValue(u"dndTo"_s, 999999);
+        FritzModel model;
+        model.setDndScheduled(true);
+        SettingsView view(model);
+        view.show();
+        QCOMPARE(find<QTimeEdit>(view, u"dndFrom"_s)->time(), QTime(22, 0));
+        QCOMPARE(find<QTimeEdit>(view, u"dndTo"_s)->time(), QTime(7, 0));
     }
 
     void dataLimitStepper()

@@ -3,6 +3,7 @@
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
+#include "support/WithinWidth.h"
 #include "ui/look/DateText.h"
 #include "ui/tabs/OutageRow.h"
 #include "ui/tabs/SystemTab.h"
@@ -236,6 +237,19 @@ private slots:
             QCOMPARE(tab.findChild<OutageRow*>(u"outage-0"_s)->findChild<Text*>(u"start"_s)->text(),
                      u"14. Nov. 2026, 18:42"_s);
         QCOMPARE(tab.findChild<QWidget*>(u"actions"_s)->isEnabled(), password);
+    }
+
+    void longRouterTextEndsWithinTheTab()
+    {
+        FritzModel model;
+        model.setFirmware(QString(10000, u'7'));
+        model.setUpdateVersion(QString(300, u'8'));
+        SystemTab tab(model, [](const QString&) {});
+        tab.setFixedWidth(342);
+        tab.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tab));
+        QCOMPARE(partsBeyondTheWidth(&tab), QStringList());
+        ViewShots::save(&tab, u"system-long-texts"_s, 1);
     }
 
     // The password lives in the secret service: it is read when access changes, not on every

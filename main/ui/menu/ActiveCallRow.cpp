@@ -1,6 +1,7 @@
 #include "ui/menu/ActiveCallRow.h"
 
 #include "model/FritzModel.h"
+#include "model/RouterText.h"
 #include "ui/popup/Avatar.h"
 #include "ui/popup/CallPopupView.h"
 #include "ui/widgets/ElidedText.h"
@@ -56,7 +57,7 @@ void ActiveCallRow::refresh()
     if (parentWidget())
         show();
     m_avatar->setCall(*call);
-    m_name->setText(call->displayName());
+    m_name->setText(RouterText::oneLine(call->displayName()));
     QString status = CallPopupView::phaseText(*call);
     if (call->location && !call->location->isEmpty())
         status += u" · "_s + *call->location;

@@ -1,7 +1,9 @@
 #include "ui/menu/MenuHeader.h"
 
 #include "model/FritzModel.h"
+#include "model/RouterText.h"
 #include "model/Settings.h"
+#include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/Text.h"
@@ -16,8 +18,8 @@
 using namespace Qt::StringLiterals;
 
 MenuHeader::MenuHeader(FritzModel& m, QWidget* parent)
-    : QWidget(parent), m_model(m), m_name(new Text(Look::TextStyle::Headline)),
-      m_firmware(new Text(Look::TextStyle::Caption, Look::Tone::Secondary)),
+    : QWidget(parent), m_model(m), m_name(new ElidedText(Look::TextStyle::Headline)),
+      m_firmware(new ElidedText(Look::TextStyle::Caption, Look::Tone::Secondary)),
       m_update(new Text(u"· Update verfügbar"_s, Look::TextStyle::Caption, Look::Tone::Orange)),
       m_busy(new QProgressBar), m_moon(new SymbolView(u"moon.fill"_s, Look::Tone::Indigo, 14)),
       m_minute(new QTimer(this))
@@ -69,9 +71,9 @@ MenuHeader::MenuHeader(FritzModel& m, QWidget* parent)
 
 void MenuHeader::refresh()
 {
-    m_name->setText(m_model.modelName());
+    m_name->setText(RouterText::oneLine(m_model.modelName()));
     const QString& firmware = m_model.firmware();
-    m_firmware->setText(u"FRITZ!OS "_s + firmware);
+    m_firmware->setText(u"FRITZ!OS "_s + RouterText::oneLine(firmware));
     m_firmware->setVisible(!firmware.isEmpty());
     m_update->setVisible(m_model.updateVersion().has_value());
     m_busy->setVisible(m_model.busy().has_value());

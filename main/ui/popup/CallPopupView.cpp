@@ -2,6 +2,7 @@
 
 #include "model/CallPopupController.h"
 #include "model/FritzModel.h"
+#include "model/RouterText.h"
 #include "ui/app/Clipboard.h"
 #include "ui/popup/Avatar.h"
 #include "ui/widgets/ElidedText.h"
@@ -176,10 +177,10 @@ void CallPopupView::refresh()
     update(pulseCircle().toAlignedRect());
 
     m_status->setText(call ? phaseText(*call) : QString());
-    m_name->setText(call ? call->displayName() : QString());
+    m_name->setText(call ? RouterText::oneLine(call->displayName()) : QString());
     QStringList details;
     if (call && call->name)
-        details << call->number;
+        details << RouterText::oneLine(call->number);
     if (call && call->location)
         details << *call->location;
     details.removeAll(QString());
@@ -188,7 +189,7 @@ void CallPopupView::refresh()
     const bool own = call && !call->ownNumber.isEmpty();
     if (own)
         m_own->setText((call->direction == LiveCall::Direction::Incoming ? u"an "_s : u"von "_s) +
-                       call->ownNumber);
+                       RouterText::oneLine(call->ownNumber));
     m_own->setVisible(own);
 
     const bool number = call && !call->number.isEmpty();

@@ -2,6 +2,7 @@
 
 #include "model/FritzModel.h"
 #include "model/MacContacts.h"
+#include "model/RouterText.h"
 #include "model/Settings.h"
 #include "ui/app/Autostart.h"
 #include "ui/settings/AboutRow.h"
@@ -25,6 +26,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+const QString standardPhone = QStringLiteral("Standard der FRITZ!Box");
 // Blanks and tabs count as white space here; line breaks do not.
 bool isBlank(QChar c)
 {
@@ -319,9 +321,14 @@ void SettingsView::refreshPhones()
     if (shown != names) {
         const QSignalBlocker quiet(m_phone);
         m_phone->clear();
-        m_phone->addItem(u"Standard der FRITZ!Box"_s, QString());
-        for (const QString& name : m_model.phones())
-            m_phone->addItem(name, name);
+        m_phone->addItem(standardPhone, QString());
+        // No wider than the first entry, whatever names the router sends: longer ones end in "…".
+        const int room = m_phone->fontMetrics().horizontalAdvance(standardPhone);
+        for (const QString& name : m_model.phones()) {
+            const QString line = RouterText::oneLine(name);
+            m_phone->addItem(m_phone->fontMetrics().elidedText(line, Qt::ElideRight, room), name);
+            m_phone->setItemData(m_phone->count() - 1, line, Qt::ToolTipRole);
+        }
     }
     // A phone that is not (yet) in the list matches no entry; the stored name stays.
     m_phone->setCurrentIndex(m_phone->findData(m_model.dialPhone()));

@@ -1,9 +1,10 @@
 #include "ui/tabs/CallRow.h"
 
+#include "model/Caller.h"
 #include "model/FritzModel.h"
 #include "model/NumberInfo.h"
+#include "model/RouterText.h"
 #include "ui/tabs/CallListModel.h"
-#include "ui/tabs/Caller.h"
 #include "ui/widgets/RowPainter.h"
 
 #include <QFontMetricsF>
@@ -43,7 +44,7 @@ QString CallRow::details(const CallEntry& call)
 {
     QStringList parts;
     if (!call.name.isEmpty() && !call.number.isEmpty())
-        parts << call.number;
+        parts << RouterText::oneLine(call.number);
     if (const auto origin = NumberInfo::describe(call.number))
         parts << *origin;
     return parts.join(u" · "_s);
@@ -91,10 +92,12 @@ void CallRow::paint(QPainter* painter, const QStyleOptionViewItem& option, const
         RowPainter::symbol(painter, button, u"phone.fill"_s, Look::Tone::Accent, symbolSize, palette);
         trailing = button.x();
     } else {
-        const int width = int(std::ceil(QFontMetricsF(m_caption).horizontalAdvance(entry.date)));
+        // However long the router's date, the caller keeps most of the row.
+        const QString shown = RouterText::oneLine(entry.date);
+        const int width =
+            std::min(int(std::ceil(QFontMetricsF(m_caption).horizontalAdvance(shown))), row.width() / 3);
         const QRect date(trailing - width, row.y(), width, row.height());
-        RowPainter::line(painter, date, entry.date, m_caption, Look::Tone::Secondary, palette,
-                         Qt::AlignRight);
+        RowPainter::line(painter, date, shown, m_caption, Look::Tone::Secondary, palette, Qt::AlignRight);
         trailing = date.x();
     }
     const int left = row.x() + iconFrame + spacing;

@@ -1,6 +1,7 @@
 #include "ui/tabs/HostRow.h"
 
 #include "model/FritzModel.h"
+#include "model/RouterText.h"
 #include "ui/app/Clipboard.h"
 #include "ui/tabs/HostFilter.h"
 #include "ui/tabs/HostListModel.h"
@@ -37,7 +38,7 @@ QString HostRow::detail(const NetHost& host)
 {
     QStringList parts;
     if (!host.ip.isEmpty())
-        parts << host.ip;
+        parts << RouterText::oneLine(host.ip);
     if (host.guest)
         parts << u"Gast"_s;
     return parts.join(u" · "_s);
@@ -98,7 +99,8 @@ void HostRow::paint(QPainter* painter, const QStyleOptionViewItem& option, const
     painter->save();
     RowPainter::symbol(painter, p.symbol, interfaceSymbol(host.iface),
                        host.active ? Look::Tone::Green : Look::Tone::Secondary, symbolSize, palette);
-    RowPainter::twoLines(painter, p.lines, host.name, m_callout, detail(host), m_caption, palette);
+    RowPainter::twoLines(painter, p.lines, RouterText::oneLine(host.name), m_callout, detail(host), m_caption,
+                         palette);
     if (!p.wake.isEmpty())
         RowPainter::symbol(painter, p.wake, u"power"_s, Look::Tone::Accent, symbolSize, palette);
     RowPainter::symbol(painter, p.star, row.watched ? u"star.fill"_s : u"star"_s,

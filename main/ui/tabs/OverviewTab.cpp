@@ -2,9 +2,11 @@
 
 #include "model/Fmt.h"
 #include "model/FritzModel.h"
+#include "model/RouterText.h"
 #include "model/Settings.h"
 #include "ui/look/RelativeDate.h"
 #include "ui/traffic/TrafficSection.h"
+#include "ui/widgets/ElidedText.h"
 #include "ui/widgets/Row.h"
 #include "ui/widgets/Section2.h"
 #include "ui/widgets/StatusDot.h"
@@ -29,7 +31,7 @@ Row* namedRow(const QString& label, const QString& name)
 OverviewTab::OverviewTab(FritzModel& m, QWidget* parent)
     : QWidget(parent), m_model(m), m_unreachable(new QWidget),
       m_unreachableText(new Text(Look::TextStyle::Callout, Look::Tone::Orange)), m_statusDot(new StatusDot),
-      m_statusText(new Text(Look::TextStyle::Callout)),
+      m_statusText(new ElidedText(Look::TextStyle::Callout)),
       m_onlineSince(namedRow(u"Online seit"_s, u"onlineSince"_s)),
       m_externalIP(namedRow(u"Externe IP"_s, u"externalIP"_s)),
       m_access(namedRow(u"Anschluss"_s, u"access"_s)), m_traffic(new TrafficSection(m)),
@@ -51,7 +53,7 @@ OverviewTab::OverviewTab(FritzModel& m, QWidget* parent)
     statusRow->setContentsMargins(0, 0, 0, 0);
     statusRow->setSpacing(5);
     statusRow->addWidget(m_statusDot, 0, Qt::AlignVCenter);
-    statusRow->addWidget(m_statusText, 0, Qt::AlignVCenter);
+    statusRow->addWidget(m_statusText, 1, Qt::AlignVCenter);
     m_status = new Row(u"Status"_s, statusValue, nullptr);
     m_status->setObjectName(u"status"_s);
     m_statusDot->setObjectName(u"statusDot"_s);
@@ -103,7 +105,9 @@ void OverviewTab::refreshInternet()
 
     const std::optional<bool> online = m_model.online();
     m_statusDot->setTone(!online ? Look::Tone::Gray : *online ? Look::Tone::Green : Look::Tone::Red);
-    m_statusText->setText(!online ? u"…"_s : *online ? u"Verbunden"_s : m_model.connectionStatus());
+    m_statusText->setText(!online   ? u"…"_s
+                          : *online ? u"Verbunden"_s
+                                    : RouterText::oneLine(m_model.connectionStatus()));
     m_status->setVisible(!unreachable);
 
     const qint64 uptime = m_model.uptime();
@@ -112,12 +116,12 @@ void OverviewTab::refreshInternet()
     m_onlineSince->setVisible(!unreachable && uptime >= 1);
 
     const QString& ip = m_model.externalIP();
-    m_externalIP->setValue(ip);
+    m_externalIP->setValue(RouterText::oneLine(ip));
     m_externalIP->setVisible(!unreachable && !ip.isEmpty());
 
     const QString& access = m_model.accessType();
     if (!access.isEmpty())
-        m_access->setValue(access + u" · "_s + Fmt::rate(m_model.maxDown()) + u" / "_s +
+        m_access->setValue(RouterText::oneLine(access) + u" · "_s + Fmt::rate(m_model.maxDown()) + u" / "_s +
                            Fmt::rate(m_model.maxUp()));
     m_access->setVisible(!unreachable && !access.isEmpty());
 

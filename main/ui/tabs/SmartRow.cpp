@@ -2,6 +2,7 @@
 
 #include "model/Fmt.h"
 #include "model/FritzModel.h"
+#include "model/RouterText.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
@@ -97,7 +98,7 @@ void SmartRow::display(const SmartDevice& device)
     m_device = device;
     m_icon->setSymbol(symbol(device));
     m_icon->setTone(tone(device));
-    m_name->setText(device.name);
+    m_name->setText(RouterText::oneLine(device.name));
     m_measurements->setText(measurementLine(device));
     // The first control that applies: absent, thermostat, plug, none.
     const bool absent = !device.present;

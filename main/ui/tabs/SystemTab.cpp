@@ -2,9 +2,11 @@
 
 #include "model/Fmt.h"
 #include "model/FritzModel.h"
+#include "model/RouterText.h"
 #include "model/Settings.h"
 #include "ui/app/RouterWeb.h"
 #include "ui/tabs/OutageRow.h"
+#include "ui/widgets/ElidedText.h"
 #include "ui/widgets/Row.h"
 #include "ui/widgets/Section2.h"
 #include "ui/widgets/SymbolButton.h"
@@ -49,7 +51,7 @@ SymbolButton* smallButton(const QString& text)
 
 SystemTab::SystemTab(FritzModel& model, OpenWindow openWindow, QWidget* parent)
     : QWidget(parent), m_model(model), m_openWindow(std::move(openWindow)),
-      m_installed(new Row(u"Installiert"_s)), m_updateText(new Text(Look::TextStyle::Callout)),
+      m_installed(new Row(u"Installiert"_s)), m_updateText(new ElidedText(Look::TextStyle::Callout)),
       m_clear(smallButton(u"Leeren"_s)),
       m_noOutages(new Text(u"Keine Ausfälle erfasst"_s, Look::TextStyle::Callout, Look::Tone::Secondary)),
       m_limit(new Section2(u"Datenlimit"_s)), m_limitBar(new QProgressBar),
@@ -177,10 +179,10 @@ void SystemTab::refresh()
 {
     const bool hasPassword = m_model.hasPassword();
     const QString& firmware = m_model.firmware();
-    m_installed->setValue(firmware.isEmpty() ? u"–"_s : firmware);
+    m_installed->setValue(firmware.isEmpty() ? u"–"_s : RouterText::oneLine(firmware));
     const auto& update = m_model.updateVersion();
     if (update)
-        m_updateText->setText(u"Update auf "_s + *update + u" verfügbar"_s);
+        m_updateText->setText(u"Update auf "_s + RouterText::oneLine(*update) + u" verfügbar"_s);
     m_update->setVisible(update.has_value());
     m_current->setVisible(!update && hasPassword);
 

@@ -1,7 +1,8 @@
 #include "ui/tabs/TAMRow.h"
 
+#include "model/Caller.h"
 #include "model/FritzModel.h"
-#include "ui/tabs/Caller.h"
+#include "model/RouterText.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/TwoLines.h"
@@ -48,7 +49,7 @@ TAMRow::TAMRow(FritzModel& model, QWidget* parent)
 
 QString TAMRow::when(const TAMMessage& message)
 {
-    return message.date + u" · "_s + message.duration + u" Min"_s;
+    return RouterText::oneLine(message.date) + u" · "_s + RouterText::oneLine(message.duration) + u" Min"_s;
 }
 
 void TAMRow::setMessage(const TAMMessage& message, bool playing)

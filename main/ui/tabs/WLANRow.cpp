@@ -1,6 +1,7 @@
 #include "ui/tabs/WLANRow.h"
 
 #include "model/FritzModel.h"
+#include "model/RouterText.h"
 #include "model/Settings.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
@@ -45,8 +46,8 @@ void WLANRow::setWLAN(const WLANInfo& wlan)
     m_wlan = wlan;
     m_symbol->setSymbol(wlan.isGuest ? u"person.2.wave.2"_s : u"wifi"_s);
     m_symbol->setTone(wlan.enabled ? Look::Tone::Accent : Look::Tone::Secondary);
-    m_ssid->setText(wlan.ssid);
-    m_band->setText(wlan.band);
+    m_ssid->setText(RouterText::oneLine(wlan.ssid));
+    m_band->setText(RouterText::oneLine(wlan.band));
     m_qr->setEnabled(wlan.enabled);
     m_switch->setOn(wlan.enabled);
 }

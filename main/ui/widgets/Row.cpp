@@ -1,12 +1,12 @@
 #include "ui/widgets/Row.h"
 
-#include "ui/widgets/Text.h"
+#include "ui/widgets/ElidedText.h"
 
 #include <QHBoxLayout>
 
 Row::Row(const QString& label, QWidget* parent) : Row(label, nullptr, parent)
 {
-    m_text = new Text(Look::TextStyle::Callout);
+    m_text = new ElidedText(Look::TextStyle::Callout);
     layout()->addWidget(m_text);
 }
 

@@ -11,7 +11,8 @@ class Row : public QWidget
 {
     Q_OBJECT
 public:
-    // With a plain text value, reachable through valueText().
+    // With a plain text value, reachable through valueText(); a value too long for the row ends
+    // in "…".
     explicit Row(const QString& label, QWidget* parent = nullptr);
     // With `value` as the value (the row takes it over).
     Row(const QString& label, QWidget* value, QWidget* parent = nullptr);

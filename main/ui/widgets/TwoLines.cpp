@@ -6,7 +6,7 @@
 
 TwoLines::TwoLines(QWidget* parent)
     : QWidget(parent), m_title(new ElidedText(Look::TextStyle::Callout)),
-      m_detail(new Text(Look::TextStyle::Caption, Look::Tone::Secondary))
+      m_detail(new ElidedText(Look::TextStyle::Caption, Look::Tone::Secondary))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

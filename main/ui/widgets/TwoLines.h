@@ -6,7 +6,7 @@ class ElidedText;
 class Text;
 
 // The text column of a row: a title line in the callout style over a detail line in the
-// caption style and the secondary colour, one line each.
+// caption style and the secondary colour, one line each, ending in "…" where the room ends.
 class TwoLines : public QWidget
 {
     Q_OBJECT

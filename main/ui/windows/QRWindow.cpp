@@ -1,7 +1,9 @@
 #include "ui/windows/QRWindow.h"
 
+#include "model/RouterText.h"
 #include "model/Settings.h"
 #include "ui/tabs/WLANRow.h"
+#include "ui/widgets/ElidedText.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
@@ -22,8 +24,8 @@ const auto hidden = QString(12, QChar(0x2022));
 } // namespace
 
 QRWindow::QRWindow(FritzModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_code(new QWidget), m_ssid(new Text(Look::TextStyle::Title2)),
-      m_image(new QRCodeView), m_passwordRow(new QWidget), m_password(new Text(Look::TextStyle::Body)),
+    : QWidget(parent), m_model(model), m_code(new QWidget), m_ssid(new ElidedText(Look::TextStyle::Title2)),
+      m_image(new QRCodeView), m_passwordRow(new QWidget), m_password(new ElidedText(Look::TextStyle::Body)),
       m_reveal(new SymbolButton({})), m_failure(new QWidget),
       m_errorText(new Text(Look::TextStyle::Body, Look::Tone::Orange)), m_spinner(new Spinner)
 {
@@ -31,6 +33,8 @@ QRWindow::QRWindow(FritzModel& model, QWidget* parent)
     m_ssid->setObjectName(u"ssid"_s);
     m_ssid->setWeight(QFont::Bold);
     m_ssid->setAlignment(Qt::AlignCenter);
+    // However long the name and key the router sends, the window keeps its width.
+    m_ssid->setMaximumWidth(contentWidth);
     m_image->setObjectName(u"code"_s);
     auto* caption = new Text(u"Mit der Handy-Kamera scannen, um sich zu verbinden."_s,
                              Look::TextStyle::Callout, Look::Tone::Secondary);
@@ -44,6 +48,7 @@ QRWindow::QRWindow(FritzModel& model, QWidget* parent)
     m_reveal->setObjectName(u"reveal"_s);
     m_reveal->setSmall();
     m_passwordRow->setObjectName(u"passwordRow"_s);
+    m_passwordRow->setMaximumWidth(contentWidth);
     auto* passwordLine = new QHBoxLayout(m_passwordRow);
     passwordLine->setContentsMargins(0, 0, 0, 0);
     passwordLine->addWidget(m_password);
@@ -148,7 +153,7 @@ QCoro::Task<> QRWindow::load()
 void QRWindow::showState()
 {
     if (m_result) {
-        m_ssid->setText(m_result->ssid);
+        m_ssid->setText(RouterText::oneLine(m_result->ssid));
         m_image->setCode(m_result->image);
         m_password->setText(m_showPW ? m_result->password : hidden);
         m_reveal->setText(m_showPW ? u"Verbergen"_s : u"Kennwort zeigen"_s);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 
+class ElidedText;
 class QRCodeView;
 class Spinner;
 class SymbolButton;
@@ -41,10 +42,10 @@ private:
     quint64 m_loads = 0;
 
     QWidget* m_code;
-    Text* m_ssid;
+    ElidedText* m_ssid;
     QRCodeView* m_image;
     QWidget* m_passwordRow;
-    Text* m_password;
+    ElidedText* m_password;
     SymbolButton* m_reveal;
     QWidget* m_failure;
     Text* m_errorText;

@@ -1,13 +1,15 @@
-#include "ui/tabs/Caller.h"
+#include "model/Caller.h"
+
+#include "model/RouterText.h"
 
 namespace Caller {
 
 QString text(const QString& name, const QString& number)
 {
     if (!name.isEmpty())
-        return name;
+        return RouterText::oneLine(name);
     if (!number.isEmpty())
-        return number;
+        return RouterText::oneLine(number);
     return QStringLiteral("Unbekannt");
 }
 

@@ -4,7 +4,8 @@
 
 namespace Caller {
 
-// How a call or message names its caller: the name, else the number, else "Unbekannt".
+// How a call or message names its caller in its one line: the name, else the number, else
+// "Unbekannt".
 QString text(const QString& name, const QString& number);
 
 } // namespace Caller
