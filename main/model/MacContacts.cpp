@@ -3,6 +3,7 @@
 #include "model/PhoneNumber.h"
 #include "model/VCard.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +28,7 @@ namespace {
 
 // Far above any address book; keeps a stray huge file from being read into memory.
 constexpr qint64 maxFileSize = 64 * 1024 * 1024;
+constexpr qint64 readPieceBytes = 1024 * 1024;
 // Lookups come in bursts (a call list names up to 20 callers); one look at the files per burst
 // is enough, and an edited card shows at the latest this much later.
 constexpr qint64 rescanAfterMs = 5000;
@@ -60,7 +62,15 @@ QList<VCard::Card> readCards(const QString& path, const std::stop_token& stop)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileSize)
         return {};
-    QList<VCard::Card> cards = VCard::parse(file.readAll(), VCard::Photos::Skip, stop);
+    // In pieces, so that a stop request need not wait for a huge file to come off a busy disk.
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    for (QByteArray piece; !(piece = file.read(readPieceBytes)).isEmpty();) {
+        if (stop.stop_requested())
+            return {};
+        bytes += piece;
+    }
+    QList<VCard::Card> cards = VCard::parse(bytes, VCard::Photos::Skip, stop);
     for (VCard::Card& card : cards) {
         for (QString& number : card.numbers)
             number = PhoneNumber::normalize(number);
@@ -150,6 +160,9 @@ Walk walk(const SnapshotPtr& previous, const QString& folder, const std::stop_to
     return found;
 }
 
+// Asked to stop when the process ends.
+std::stop_source quitting;
+
 // Files read in the background report here, and the scan waits here for them.
 struct Arrivals
 {
@@ -162,11 +175,17 @@ struct Arrivals
 class AddressBook
 {
 public:
-    AddressBook() { m_readers.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); }
-    // Quitting stops a scan under way at once: what it has not read yet is not needed any more.
+    AddressBook()
+    {
+        m_readers.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        // Quitting stops a scan under way at once: what it has not read yet is not needed any
+        // more. The application waits for its thread pool, where the scan runs, before it lets go
+        // of anything else.
+        qAddPostRoutine([] { quitting.request_stop(); });
+    }
     ~AddressBook()
     {
-        m_stop.request_stop();
+        quitting.request_stop();
         m_pending.waitForFinished();
     }
 
@@ -294,7 +313,7 @@ private:
     // in, a few times a second at most, so a huge or broken file holds up no other card.
     void scan(const SnapshotPtr& previous, const QString& folder)
     {
-        const std::stop_token stop = m_stop.get_token();
+        const std::stop_token stop = quitting.get_token();
         Walk found = walk(previous, folder, stop);
         if (stop.stop_requested())
             return;
@@ -372,7 +391,6 @@ private:
     bool m_scanning = false;         // a scan has started and not yet ended
     QFutureInterface<void> m_update; // finished at the scan's next publication or its end
     QFuture<void> m_pending;
-    std::stop_source m_stop;
     std::function<void(const QString&)> m_beforeReading; // only changed while no scan runs
     QThreadPool m_readers; // destroyed after the scan has ended, waiting for the files it reads
 };

@@ -8,6 +8,8 @@ namespace VCard {
 
 namespace {
 
+constexpr qsizetype maxTextBytes = 64 * 1024;
+
 // One unfolded content line and the bytes of the file it came from.
 struct Line
 {
@@ -236,7 +238,9 @@ QList<Card> parse(const QByteArray& file, Photos photos, const std::stop_token& 
 {
     // A value's text: quoted-printable decoded, in its own character set when it names one.
     const auto text = [](const Property& p) {
-        const QByteArray bytes = isQuotedPrintable(p) ? quotedPrintable(p.value) : p.value;
+        // Far beyond any real name or number; a crafted card's huge value costs no time.
+        const QByteArray value = p.value.left(maxTextBytes);
+        const QByteArray bytes = isQuotedPrintable(p) ? quotedPrintable(value) : value;
         if (const QByteArray charset = paramValue(p, "CHARSET"); !charset.isEmpty()) {
             QStringDecoder decoder(charset.constData());
             if (decoder.isValid()) {
@@ -253,6 +257,8 @@ QList<Card> parse(const QByteArray& file, Photos photos, const std::stop_token& 
     QString fullName;
     QString organisation;
     for (const Line& line : unfold(file, stop)) {
+        if (stop.stop_requested())
+            return {};
         const QByteArray trimmed = line.text.trimmed();
         // A card still open here never ended and is dropped.
         if (trimmed.compare("BEGIN:VCARD", Qt::CaseInsensitive) == 0) {

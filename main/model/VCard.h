@@ -26,7 +26,8 @@ enum class Photos { Skip, Decode };
 // The readable cards in file order. A card that never ends or holds a line that is no property
 // is left out, and so is anything between cards; the others are read all the same. Values are
 // read in the CHARSET they name, else as UTF-8, or as Latin-1 where they are no valid UTF-8.
-// Reading takes time in proportion to the file's size; a stop request ends it at once, with no cards.
+// Names and numbers are read from the first 64 KiB of their values. Reading takes time in
+// proportion to the file's size; a stop request ends it at once, with no cards.
 QList<Card> parse(const QByteArray& file, Photos photos, const std::stop_token& stop = {});
 
 } // namespace VCard
