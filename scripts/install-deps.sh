@@ -9,7 +9,7 @@ packages=(
     libglib2.0-dev libqrencode-dev libicu-dev libssl-dev libbenchmark-dev libzbar-dev libxcb1-dev
     dbus-daemon gnome-keyring libsecret-tools iproute2
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    xvfb trayer xdotool x11-utils imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils
+    xvfb trayer openbox xdotool x11-utils imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils
     breeze-icon-theme fonts-dejavu-core
 )
 if [ "${1:-}" = "--list" ]; then

@@ -328,6 +328,9 @@ signals:
     void wlansChanged();
     void smartHomeChanged();
     void deviceLogChanged();
+    // The first poll cycle after a restart has ended: `reachable` and `authError` now speak of
+    // the new connection.
+    void restartSettled();
 
 protected:
     // Ties an awaiting loader to the connection group it started with: false once the model
@@ -373,10 +376,12 @@ private:
     // both fetched off the GUI thread. A ring notice posted without the name is replaced.
     QCoro::Task<> completeCaller(LiveCall call, bool noticed);
     void noticeRing(const LiveCall& call);
-    // Ends a live call as its DISCONNECT line does; a missed call is announced unless `quietly`.
-    void endCall(const QString& id, bool quietly);
+    // Ends a live call as its DISCONNECT line does and removes it after a while.
+    void endCall(const QString& id);
     // The call monitor's connection is gone, and with it the DISCONNECT lines of its calls.
-    void endCarriedCalls();
+    void dropCarriedCalls();
+    // Takes the calls off the screen at once; another call becomes the active one if need be.
+    void removeCalls(const std::function<bool(const LiveCall&)>& gone);
     bool confirm(const QString& title, const QString& text, const QString& button);
     // The way to a router list that the loaders share (FritzModelLists.cpp): the action that names
     // the document, its download, its records read off the GUI thread. Fails as a request fails;

@@ -99,24 +99,34 @@ void FritzModel::handleMonitorLine(const QString& line)
         setLiveCalls(std::move(calls));
         return;
     }
-    endCall(id, false);
+    endCall(id);
 }
 
-void FritzModel::endCarriedCalls()
+void FritzModel::dropCarriedCalls()
 {
-    const QStringList ids = m_liveCalls.keys();
-    for (const QString& id : ids) {
-        if (m_liveCalls.value(id).phase.kind != LiveCall::Phase::Kind::Ended)
-            endCall(id, true);
-    }
+    // Their DISCONNECT lines never come and whether they go on is unknown: they leave the screen
+    // without claiming an end, and calls that did end keep their last moments.
+    removeCalls([](const LiveCall& call) { return call.phase.kind != LiveCall::Phase::Kind::Ended; });
 }
 
-void FritzModel::endCall(const QString& id, bool quietly)
+void FritzModel::removeCalls(const std::function<bool(const LiveCall&)>& gone)
+{
+    auto calls = liveCalls();
+    if (calls.removeIf([&gone](const auto& entry) { return gone(entry.value()); }) > 0) {
+        const std::optional<QString> active = activeCallID();
+        setLiveCalls(calls);
+        if (active && !calls.contains(*active))
+            setActiveCallID(calls.isEmpty() ? std::nullopt : std::optional(calls.cbegin().key()));
+    }
+    if (!activeCallID())
+        popup().hide();
+}
+
+void FritzModel::endCall(const QString& id)
 {
     auto calls = liveCalls();
     LiveCall& call = calls[id];
-    // Whether a call cut off with the connection was answered is not known: it is not called missed.
-    const bool missed = !quietly && call.direction == LiveCall::Direction::Incoming && !call.connectedAt;
+    const bool missed = call.direction == LiveCall::Direction::Incoming && !call.connectedAt;
     call.phase = LiveCall::Phase::ended(missed);
     const LiveCall ended = call;
     setLiveCalls(std::move(calls));
@@ -129,16 +139,8 @@ void FritzModel::endCall(const QString& id, bool quietly)
     const CallDelays& delays = CallDelays::current();
     QTimer::singleShot(missed ? delays.missed : delays.ended, this, [this, ended] {
         // Connection ids are reused by the router: a new call under the same id stays.
-        auto calls = liveCalls();
-        const auto stored = calls.constFind(ended.id);
-        if (stored != calls.cend() && stored->start == ended.start) {
-            calls.erase(stored);
-            setLiveCalls(calls);
-            if (activeCallID() == ended.id)
-                setActiveCallID(calls.isEmpty() ? std::nullopt : std::optional(calls.cbegin().key()));
-        }
-        if (!activeCallID())
-            popup().hide();
+        removeCalls(
+            [&ended](const LiveCall& call) { return call.id == ended.id && call.start == ended.start; });
         if (const auto router = client(); router && router->hasCredentials())
             pollAuthenticated();
     });

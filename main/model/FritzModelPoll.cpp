@@ -60,7 +60,7 @@ void FritzModel::restart()
         m_monitor->stop();
         m_monitor->deleteLater();
         // The DISCONNECT lines of its calls went with it.
-        endCarriedCalls();
+        dropCarriedCalls();
     }
     m_client = newClient();
 
@@ -91,7 +91,7 @@ void FritzModel::restart()
                 return;
             setMonitorState(state);
             if (state.kind == CallMonitor::State::Kind::Failed)
-                endCarriedCalls();
+                dropCarriedCalls();
         },
         Qt::QueuedConnection);
     m_monitor->start();
@@ -116,6 +116,8 @@ QCoro::Task<> FritzModel::pollLoop(quint64 generation)
         co_await pollCycle(pollPlan(tick, m_client->hasCredentials()));
         if (!alive)
             break;
+        if (tick == 0)
+            emit restartSettled();
         co_await QCoro::sleepFor(3s);
     }
 }

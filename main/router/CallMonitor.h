@@ -24,6 +24,11 @@ public:
         static State connecting() { return {Kind::Connecting, {}}; }
         static State connected() { return {Kind::Connected, {}}; }
         static State stopped() { return {Kind::Stopped, {}}; }
+        // The router refused the port: its call-monitor service is switched off.
+        static State serviceOff()
+        {
+            return failed(QStringLiteral("Callmonitor ist aus – am Telefon #96*5* wählen"));
+        }
         bool operator==(const State&) const = default;
     };
 

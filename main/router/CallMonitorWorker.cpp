@@ -75,9 +75,11 @@ void CallMonitorWorker::onEnded()
 {
     // Lines that came with the final chunk are delivered before the failure.
     readAvailable();
-    const QString message = m_connected ? QStringLiteral("Verbindung getrennt") : describe(m_socket->error());
+    const CallMonitor::State failure = m_connected
+                                           ? CallMonitor::State::failed(QStringLiteral("Verbindung getrennt"))
+                                           : describe(m_socket->error());
     dropSocket();
-    emit state(CallMonitor::State::failed(message));
+    emit state(failure);
     retry();
 }
 
@@ -98,9 +100,9 @@ void CallMonitorWorker::retry()
         m_retryTimer.start(retryDelay.load());
 }
 
-QString CallMonitorWorker::describe(QAbstractSocket::SocketError error)
+CallMonitor::State CallMonitorWorker::describe(QAbstractSocket::SocketError error)
 {
     if (error == QAbstractSocket::ConnectionRefusedError)
-        return QStringLiteral("Callmonitor ist aus – am Telefon #96*5* wählen");
-    return NetworkErrorText::german(error);
+        return CallMonitor::State::serviceOff();
+    return CallMonitor::State::failed(NetworkErrorText::german(error));
 }

@@ -33,7 +33,7 @@ private:
     void onEnded();
     void dropSocket();
     void retry();
-    static QString describe(QAbstractSocket::SocketError error);
+    static CallMonitor::State describe(QAbstractSocket::SocketError error);
 
     QString m_host;
     QTcpSocket* m_socket = nullptr;

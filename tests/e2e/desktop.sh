@@ -7,8 +7,12 @@
 #      a tray host (trayer) that starts later gets the icon by itself.
 #   2. Started with the tray: no window opens by itself; clicking the icon opens the menu beside
 #      it, clicking again closes it.
+#      With "Datenrate in der Menüleiste anzeigen" on, the rates stand beside the icon.
 #   3. A RING line on the call monitor: the pop-up shows the caller and the notice arrives.
-#   4. A second start exits with status 0, and the first shows its menu.
+#   4. The tray host restarts: the icon comes back with the rates beside it.
+#   5. Under a window manager (openbox), a call while the menu is open: the menu stays open and
+#      lies above the pop-up, which no task bar lists.
+#   6. A second start exits with status 0, and the first shows its menu.
 # Screenshots of each step go to $BUILD_DIR/e2e/ (or $E2E_OUT). Exit 77 (skipped): a tool is
 # missing, or this system allows no private network namespace.
 set -euo pipefail
@@ -51,6 +55,29 @@ if [ "${1:-}" = session ]; then
         done | head -n1
     }
     icon_embedded() { [ -n "$(tray_icon)" ]; }
+    icon_gone() { ! icon_embedded; }
+    # Something stands beside the symbol: the icon is wider than high.
+    icon_wide() {
+        local x y w h
+        read -r x y w h < <(tray_icon)
+        [ "$w" -gt "$h" ]
+    }
+    start_trayer() {
+        trayer --edge top --align right --widthtype request --height 24 --transparent true --alpha 0 \
+            --tint 0x202020 >>"$OUT/trayer.log" 2>&1 &
+        trayer=$!
+        pids+=($trayer)
+    }
+    # The names of the program's windows that the window manager stacks, the lowest first.
+    stacked() {
+        local id
+        for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g'); do
+            if xprop -id "$id" _NET_WM_PID | grep -q " = $zorvane\$"; then
+                xprop -id "$id" WM_NAME | sed 's/^[^=]*= //'
+            fi
+        done
+    }
+    popup_managed() { [[ "$(stacked)" == *'"Anruf'* ]]; }
     wait_for() { # seconds command...
         local until=$((SECONDS + $1))
         shift
@@ -81,17 +108,17 @@ if [ "${1:-}" = session ]; then
     wait_for 20 toplevel Zorvane || fail "without a tray the menu did not come up as a window \"Zorvane\""
     showing "FRITZ!Box 7590" || fail "the menu window does not show the router's name"
     shot 1-no-tray
-    trayer --edge top --align right --widthtype request --height 24 --transparent true --alpha 0 \
-        --tint 0x202020 >>"$OUT/trayer.log" 2>&1 &
-    pids+=($!)
+    start_trayer
     wait_for 20 icon_embedded || fail "the icon was not embedded in a tray that came later"
     shot 2-tray-came
     kill $zorvane
     wait $zorvane || true
 
     # 2. With the tray: no window of its own at start; the icon opens and closes the menu.
+    sed -i 's/^\[General\]$/[General]\nshowRateInMenuBar=true/' "$XDG_CONFIG_HOME/Zorvane/Zorvane.conf"
     start_program
     wait_for 20 icon_embedded || fail "the icon was not embedded in the tray"
+    wait_for 10 icon_wide || fail "the rates do not stand beside the icon"
     sleep 1
     ! toplevel Zorvane || fail "a window opened by itself at start"
     showing --absent "FRITZ!Box 7590" 1 || fail "the menu opened by itself at start"
@@ -108,11 +135,42 @@ if [ "${1:-}" = session ]; then
     shot 4-ring
     echo "16.12.26 12:00:05;DISCONNECT;0;0;" >"$FIFO"
 
-    # 4. A second start.
+    # 4. The tray host restarts, as a panel does after a crash.
+    kill $trayer
+    wait $trayer || true
+    wait_for 10 icon_gone || fail "the icon stayed after the tray host ended"
+    start_trayer
+    wait_for 20 icon_embedded || fail "the icon did not come back to the restarted tray host"
+    wait_for 10 icon_wide || fail "after the tray host restarted, the rates are gone from beside the icon"
+    shot 5-tray-restarted
+
+    # 5. A call while the menu is open, under a window manager.
+    openbox --sm-disable >>"$OUT/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+        fail "the window manager did not start"
+    click_icon
+    showing "FRITZ!Box 7590" || fail "clicking the icon did not open the menu under the window manager"
+    echo "16.12.26 12:01:00;RING;1;040222333;987654;SIP0;" >"$FIFO"
+    showing "040222333" || fail "no pop-up shows the second caller"
+    wait_for 10 popup_managed || {
+        shot 6-pop-up-missing
+        fail "the pop-up is not among the windows the window manager stacks: $(stacked | xargs)"
+    }
+    shot 6-ring-over-menu
+    [[ "$(stacked | tail -n1)" != *'"Anruf'* ]] || fail "the pop-up lies above the open menu: $(stacked | xargs)"
+    popup=$(xdotool search --name '^Anruf' | head -n1)
+    [[ "$(xprop -id "$popup" _NET_WM_STATE)" == *_NET_WM_STATE_SKIP_TASKBAR* ]] || fail "task bars list the pop-up"
+    showing "FRITZ!Box 7590" 1 || fail "the pop-up took the focus and closed the menu"
+    echo "16.12.26 12:01:05;DISCONNECT;1;0;" >"$FIFO"
+    xdotool key Escape
+    showing --absent "FRITZ!Box 7590" || fail "Escape did not close the menu"
+
+    # 6. A second start.
     timeout 20 "$BUILD/main/zorvane" >>"$OUT/second.log" 2>&1 || fail "the second start ended with status $?"
     kill -0 $zorvane || fail "the first program ended"
     showing "FRITZ!Box 7590" || fail "the second start did not bring up the first one's menu"
-    shot 5-second-start
+    shot 7-second-start
     exit 0
 fi
 
@@ -145,7 +203,7 @@ skip() {
     echo "skipped: $* (scripts/install-deps.sh installs it)"
     exit 77
 }
-for tool in unshare ip Xvfb trayer xdotool xwininfo import dbus-run-session gnome-keyring-daemon secret-tool; do
+for tool in unshare ip Xvfb trayer openbox xdotool xwininfo xprop import dbus-run-session gnome-keyring-daemon secret-tool; do
     command -v "$tool" >/dev/null || PATH="$PATH:/usr/sbin:/sbin" command -v "$tool" >/dev/null ||
         skip "$tool is missing"
 done
@@ -158,7 +216,7 @@ export OUT="${E2E_OUT:-$BUILD/e2e}"
 rm -rf "$OUT"
 mkdir -p "$OUT"
 if ! unshare -rn "$0" namespace; then
-    for log in zorvane second fakerouter recorder trayer session; do
+    for log in zorvane second fakerouter recorder trayer openbox session; do
         [ -s "$OUT/$log.log" ] && { echo "== $log.log"; tail -n 40 "$OUT/$log.log"; }
     done
     echo "screenshots: $OUT" >&2

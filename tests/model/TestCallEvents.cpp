@@ -473,8 +473,8 @@ private slots:
     }
 
     // The DISCONNECT lines of a lost connection never come, whether it dropped or a restart
-    // replaced it: its calls end, without a notice calling them missed.
-    void lostConnectionEndsItsCallsQuietly_data()
+    // replaced it: its calls leave the screen at once, claiming neither an end nor a missed call.
+    void lostConnectionTakesItsCallsOffQuietly_data()
     {
         QTest::addColumn<bool>("restart");
         QTest::addColumn<CallMonitor::State>("state");
@@ -482,7 +482,7 @@ private slots:
         QTest::newRow("restart") << true << CallMonitor::State::connected();
         QTest::newRow("dropped") << false << CallMonitor::State::failed(u"Verbindung getrennt"_s);
     }
-    void lostConnectionEndsItsCallsQuietly()
+    void lostConnectionTakesItsCallsOffQuietly()
     {
         QFETCH(bool, restart);
         QFETCH(CallMonitor::State, state);
@@ -494,14 +494,24 @@ private slots:
         QTRY_COMPARE(callOf(model(), u"14"_s).phase, LiveCall::Phase::connected());
         QCOMPARE(callOf(model(), u"13"_s).phase, LiveCall::Phase::ringing());
         QVERIFY(m_notices.waitForCount(1));
+        QStringList endedShown;
+        const auto watch = connect(&model(), &FritzModel::liveCallsChanged, this, [this, &endedShown] {
+            for (const LiveCall& call : model().liveCalls()) {
+                if (call.phase.kind == LiveCall::Phase::Kind::Ended)
+                    endedShown << call.id;
+            }
+        });
+        QSignalSpy hidden(&model().popup(), &CallPopupController::hideRequested);
         if (restart)
             model().restart();
         else
             m_monitor.closeConnections();
-        QTRY_COMPARE(callOf(model(), u"13"_s).phase, LiveCall::Phase::ended(false));
-        QCOMPARE(callOf(model(), u"14"_s).phase, LiveCall::Phase::ended(false));
-        QTRY_COMPARE(model().monitorState(), state);
         QTRY_VERIFY(model().liveCalls().isEmpty());
+        QVERIFY(!model().activeCallID());
+        QVERIFY(!hidden.isEmpty());
+        QTRY_COMPARE(model().monitorState(), state);
+        disconnect(watch);
+        QCOMPARE(endedShown, QStringList());
         QCOMPARE(m_notices.notices().size(), 1);
         if (restart) {
             // The new connection in place of the old one.

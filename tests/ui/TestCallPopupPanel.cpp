@@ -65,13 +65,44 @@ private slots:
 
         QVERIFY(window->isVisible());
         QTRY_COMPARE(window->windowOpacity(), 1.0);
-        QCOMPARE(window->width(), 340);
+        const QRect shown(panel.view()->mapToGlobal(QPoint()), panel.view()->size());
+        QCOMPARE(shown.width(), 340);
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(window->geometry().topRight(), QPoint(available.right() - 16, available.top() + 12));
+        QCOMPARE(shown.topRight(), QPoint(available.right() - 16, available.top() + 12));
+        // The shadow around it stays clear of panels, too.
+        QVERIFY(available.contains(window->frameGeometry()));
+        // Managed by the window manager, which stacks menus over it and keeps it out of task bars.
         for (const auto flag :
              {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus})
             QVERIFY(window->windowFlags().testFlag(flag));
+        QVERIFY(!window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
         QVERIFY(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    }
+
+    // A light panel on a light desktop still shows its bounds: a shadow falls around it, never
+    // beneath its translucent backdrop.
+    void shadowFallsAroundThePanel()
+    {
+        Settings::shared().setValue(Look::appearanceKey, 1);
+        FritzModel model;
+        CallPopupPanel panel(model);
+        SampleData::ringSampleCall(model);
+        panel.show(model);
+        QTRY_COMPARE(panel.window()->windowOpacity(), 1.0);
+        const QImage window = panel.window()->grab().toImage();
+        const qreal ratio = window.devicePixelRatio();
+        const QRect view = panel.view()->geometry();
+        const auto alpha = [&](QPoint at) {
+            return window.pixelColor((QPointF(at) * ratio).toPoint()).alpha();
+        };
+        const QPoint below(view.center().x(), view.bottom() + 3);
+        const QPoint aside(view.right() + 3, view.center().y());
+        QVERIFY2(alpha(below) > 20, qPrintable(QString::number(alpha(below))));
+        QVERIFY2(alpha(aside) > 10, qPrintable(QString::number(alpha(aside))));
+        // The panel itself keeps the stored opacity of its backdrop.
+        const QColor inside =
+            window.pixelColor((QPointF(view.left() + 60, view.bottom() - 4) * ratio).toPoint());
+        QVERIFY2(qAbs(inside.alpha() - qRound(0.65 * 255)) <= 1, qPrintable(QString::number(inside.alpha())));
     }
 
     void followsTheModelsRequests()

@@ -118,6 +118,12 @@ private slots:
         QTest::newRow("accent kept with its letter")
             << QByteArray() << u"e\u0301lise"_s << Avatar::Content::Initial << u"e\u0301"_s;
         QTest::newRow("emoji kept whole") << QByteArray() << u"😀 Max"_s << Avatar::Content::Initial << u"😀"_s;
+        QTest::newRow("direction override first")
+            << QByteArray() << u"\u202ELena"_s << Avatar::Content::Initial << u"L"_s;
+        QTest::newRow("right-to-left name")
+            << QByteArray() << u"שלום"_s << Avatar::Content::Initial << u"ש"_s;
+        QTest::newRow("only controls")
+            << QByteArray() << u"\u0007\u202E"_s << Avatar::Content::Symbol << QString();
     }
     void avatarFallsBack()
     {

@@ -8,9 +8,15 @@
 #include "ui/widgets/Text.h"
 #include "ui/widgets/ViewRefresh.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QMenu>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -232,6 +238,60 @@ private slots:
         Look::applyAppearance(&window, mode); // from dark to the mode asked for
         QCOMPARE(window.testAttribute(Qt::WA_SetPalette), ownPalette);
         QCOMPARE(Look::isDark(window.palette()), dark);
+    }
+
+    // Pop-ups opened from a window (a row's context menu, a picker's list) take its appearance,
+    // also when it changes while they are open.
+    void popupsFollowTheirWindow_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("dark, then light") << 2;
+        QTest::newRow("light, then dark") << 1;
+    }
+    void popupsFollowTheirWindow()
+    {
+        QFETCH(int, mode);
+        const bool dark = mode == 2;
+        QWidget window;
+        Look::applyAppearance(&window, mode);
+        auto* picker = new QComboBox(&window);
+        picker->addItems({u"Wohnzimmer"_s, u"Küche"_s});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* menu = new QMenu(&window);
+        menu->addAction(u"Kopieren"_s);
+        menu->popup(window.mapToGlobal(QPoint()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        picker->showPopup();
+        const QList<QWidget*> popups{menu, picker->view()->window(), picker->view()};
+        QVERIFY(popups[1] != &window);
+        for (QWidget* popup : popups)
+            QCOMPARE(Look::isDark(popup->palette()), dark);
+
+        Look::applyAppearance(&window, dark ? 1 : 2);
+        for (QWidget* popup : popups)
+            QCOMPARE(Look::isDark(popup->palette()), !dark);
+        picker->hidePopup();
+        menu->close();
+    }
+
+    // An empty check box ("Nur aktive") stands out from a dark window as a control's edge should.
+    void emptyCheckBoxShowsOnADarkWindow()
+    {
+        QWidget window;
+        Look::applyAppearance(&window, 2);
+        auto* box = new QCheckBox(u"Nur aktive"_s, &window);
+        box->adjustSize();
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QImage image = box->grab().toImage();
+        const QColor back = window.palette().color(QPalette::Window);
+        double strongest = 0;
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+            for (int x = indicator.left(); x <= indicator.right(); ++x)
+                strongest = std::max(strongest, contrast(image.pixelColor(x, y), back));
+        QVERIFY2(strongest >= 3.0, qPrintable(QString::number(strongest)));
     }
 
     void textIsPlainAndFollowsTheSurface()

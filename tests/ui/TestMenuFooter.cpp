@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(std::optional<bool>)
+
 // Stands in for the browser: records the addresses the desktop is asked to open.
 class UrlRecorder : public QObject
 {
@@ -35,34 +37,65 @@ private slots:
     }
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler(u"http"_s); }
 
+    // The state as the footer words it; the advice to switch the service on only while the router
+    // itself answers.
     void monitorStates_data()
     {
         QTest::addColumn<CallMonitor::State>("state");
+        QTest::addColumn<std::optional<bool>>("reachable");
         QTest::addColumn<QString>("text");
         QTest::addColumn<Look::Tone>("tone");
-        QTest::newRow("connecting") << CallMonitor::State::connecting() << u"Anrufmonitor verbindet …"_s
-                                    << Look::Tone::Primary;
-        QTest::newRow("connected") << CallMonitor::State::connected() << u"Anrufmonitor aktiv"_s
-                                   << Look::Tone::Green;
-        QTest::newRow("stopped") << CallMonitor::State::stopped() << u"Anrufmonitor gestoppt"_s
+        const std::optional<bool> unknown;
+        const QString serviceOff = u"Callmonitor ist aus – am Telefon #96*5* wählen"_s;
+        QTest::newRow("connecting") << CallMonitor::State::connecting() << unknown
+                                    << u"Anrufmonitor verbindet …"_s << Look::Tone::Primary;
+        QTest::newRow("connected") << CallMonitor::State::connected() << std::optional(true)
+                                   << u"Anrufmonitor aktiv"_s << Look::Tone::Green;
+        QTest::newRow("stopped") << CallMonitor::State::stopped() << unknown << u"Anrufmonitor gestoppt"_s
                                  << Look::Tone::Primary;
         QTest::newRow("failed, verbatim")
             << CallMonitor::State::failed(u"Anrufmonitor der FRITZ!Box ist aus (#96*5* wählen) <b>"_s)
-            << u"Anrufmonitor der FRITZ!Box ist aus (#96*5* wählen) <b>"_s << Look::Tone::Orange;
+            << std::optional(true) << u"Anrufmonitor der FRITZ!Box ist aus (#96*5* wählen) <b>"_s
+            << Look::Tone::Orange;
+        QTest::newRow("service off, router answers")
+            << CallMonitor::State::serviceOff() << std::optional(true) << serviceOff << Look::Tone::Orange;
+        QTest::newRow("service off, router not yet polled")
+            << CallMonitor::State::serviceOff() << unknown << serviceOff << Look::Tone::Orange;
+        QTest::newRow("refused, router gone") << CallMonitor::State::serviceOff() << std::optional(false)
+                                              << u"FRITZ!Box nicht erreichbar"_s << Look::Tone::Orange;
+        QTest::newRow("dropped, router gone")
+            << CallMonitor::State::failed(u"Verbindung getrennt"_s) << std::optional(false)
+            << u"Verbindung getrennt"_s << Look::Tone::Orange;
     }
     void monitorStates()
     {
         QFETCH(CallMonitor::State, state);
+        QFETCH(std::optional<bool>, reachable);
         QFETCH(QString, text);
         QFETCH(Look::Tone, tone);
         FritzModel model;
         MenuFooter footer(model, [](const QString&) {});
         footer.show();
         model.setMonitorState(state);
+        model.setReachable(reachable);
         auto* label = footer.findChild<Text*>(u"monitorState"_s);
         QTRY_COMPARE(label->text(), text);
         QCOMPARE(label->tone(), tone);
         QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // The router comes back: the footer's words follow the next poll without a new monitor report.
+    void followsTheRouterComingBack()
+    {
+        FritzModel model;
+        MenuFooter footer(model, [](const QString&) {});
+        footer.show();
+        model.setMonitorState(CallMonitor::State::serviceOff());
+        model.setReachable(false);
+        auto* label = footer.findChild<Text*>(u"monitorState"_s);
+        QTRY_COMPARE(label->text(), u"FRITZ!Box nicht erreichbar"_s);
+        model.setReachable(true);
+        QTRY_COMPARE(label->text(), CallMonitor::State::serviceOff().message);
     }
 
     void settingsButtonOpensTheSettingsWindow()

@@ -266,14 +266,54 @@ private slots:
         QTRY_COMPARE(rig.ssid(), u"Zuhause 5"_s);
         QCOMPARE(rig.password(), QString(12, QChar(0x2022)));
         QCOMPARE(rig.scanned(1), u"WIFI:T:WPA;S:Zuhause 5;P:fünf Gigahertz;;"_s.toUtf8());
+    }
 
-        // A later failure keeps the code with its own name.
-        rig.f.home.fail(FakeHome::wlanURL(3), u"GetInfo"_s);
+    // A code on screen always belongs to the WLAN the window was asked for: when the next load
+    // fails, its error takes the place of the earlier code and of its revealed password.
+    void failedLoadReplacesTheCode_data()
+    {
+        QTest::addColumn<int>("next");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("key refused") << 2 << u"GetSecurityKeys"_s << TR064Error::upnp(u"820"_s).message();
+        QTest::newRow("name refused") << 2 << u"GetInfo"_s << TR064Error::upnp(u"820"_s).message();
+        // Neither the stored WLAN nor a guest WLAN is there any more.
+        QTest::newRow("no WLAN") << 7 << QString() << u"Kein WLAN gefunden"_s;
+    }
+    void failedLoadReplacesTheCode()
+    {
+        QFETCH(int, next);
+        QFETCH(QString, action);
+        QFETCH(QString, error);
+        Rig rig;
         Settings::shared().setValue(WLANRow::qrKey, 3);
-        QTest::qWait(300);
-        QVERIFY(rig.showsCode());
-        QVERIFY(!rig.showsError());
-        QCOMPARE(rig.ssid(), u"Zuhause 5"_s);
+        rig.open();
+        QTRY_VERIFY(rig.showsCode());
+        QTest::mouseClick(rig.reveal(), Qt::LeftButton);
+        QCOMPARE(rig.password(), u"willkommen"_s);
+
+        if (action.isEmpty()) {
+            rig.f.home.setWLANs(household.first(2));
+            rig.f.model.setWlanCount(2);
+            HomeFixture::await(rig.f.model.loadWLANs());
+        } else {
+            rig.f.home.fail(FakeHome::wlanURL(next), action, u"820"_s);
+        }
+        Settings::shared().setValue(WLANRow::qrKey, next);
+        QTRY_VERIFY(rig.showsError());
+        QVERIFY(!rig.showsCode());
+        QCOMPARE(rig.find<Text>(u"error"_s)->text(), error);
+        QVERIFY(rig.scanned(1).isEmpty());
+
+        // Back to a WLAN that loads: its code, its password hidden again.
+        rig.f.home.setWLANs(household);
+        rig.f.model.setWlanCount(3);
+        HomeFixture::await(rig.f.model.loadWLANs());
+        rig.f.home.heal(FakeHome::wlanURL(next), action);
+        Settings::shared().setValue(WLANRow::qrKey, 1);
+        QTRY_VERIFY(rig.showsCode());
+        QCOMPARE(rig.ssid(), u"Zuhause"_s);
+        QCOMPARE(rig.password(), QString(12, QChar(0x2022)));
     }
 
     // The user turns from a slow WLAN to another: the slow answer, arriving last, is dropped.

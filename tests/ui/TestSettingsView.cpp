@@ -11,6 +11,7 @@
 #include "ui/widgets/Stepper.h"
 #include "ui/widgets/Text.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -18,9 +19,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +60,20 @@ class TestSettingsView : public QObject
         QTest::keyClicks(edit, text);
         if (text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);
+    }
+
+    // A turn of the wheel as the window system delivers it: to the widget under the pointer,
+    // travelling up to its parents while none takes it.
+    static void turnWheel(QWidget& window, QPoint at, int steps)
+    {
+        QWidget* target = window.childAt(at);
+        if (!target)
+            target = &window;
+        QWheelEvent wheel(target->mapFrom(&window, at), window.mapToGlobal(at), {}, {0, 120 * steps},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Sent as the window system's own: sendEvent() would make it one that does not travel.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(target, &wheel);
     }
 
 private slots:
@@ -161,6 +182,50 @@ private slots:
         QVERIFY(!saved->isVisible());
         save->click();
         QVERIFY(saved->isVisible());
+    }
+
+    // "Speichern & verbinden" promises a connection: once the new connection's first round is over,
+    // the window says how it went, in the words of its failure.
+    void saveShowsTheReconnectOutcome_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Look::Tone>("tone");
+        QTest::newRow("connected") << u"127.0.0.1"_s << u"richtig"_s << u"Verbunden"_s << Look::Tone::Green;
+        QTest::newRow("no password") << u"127.0.0.1"_s << QString() << u"Verbunden"_s << Look::Tone::Green;
+        QTest::newRow("wrong password")
+            << u"127.0.0.1"_s << u"falsch"_s << u"Anmeldung an der FRITZ!Box fehlgeschlagen"_s
+            << Look::Tone::Orange;
+        // Nothing listens there: the router is gone.
+        QTest::newRow("unreachable") << u"127.0.0.2"_s << u"richtig"_s
+                                     << u"FRITZ!Box nicht erreichbar (127.0.0.2)"_s << Look::Tone::Orange;
+    }
+    void saveShowsTheReconnectOutcome()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, password);
+        QFETCH(QString, text);
+        QFETCH(Look::Tone, tone);
+        m_scenario->setCredentials(u"fritz4711"_s, u"richtig"_s);
+        FritzModel model;
+        SettingsView view(model);
+        view.show();
+        auto* saved = find<Text>(view, u"saved"_s);
+        find<QLineEdit>(view, u"host"_s)->setText(host);
+        find<QLineEdit>(view, u"user"_s)->setText(u"fritz4711"_s);
+        find<QLineEdit>(view, u"password"_s)->setText(password);
+        QSignalSpy settled(&model, &FritzModel::restartSettled);
+        find<QPushButton>(view, u"save"_s)->click();
+        QVERIFY(saved->isVisible());
+        QCOMPARE(saved->text(), u"Gespeichert"_s); // while the new connection is tried
+        QVERIFY(settled.wait(20000));
+        QCOMPARE(saved->text(), text);
+        QCOMPARE(saved->tone(), tone);
+        QCOMPARE(saved->textFormat(), Qt::PlainText);
+        QVERIFY(saved->isVisible());
+        QTest::keyClick(find<QLineEdit>(view, u"user"_s), Qt::Key_A);
+        QVERIFY(!saved->isVisible());
     }
 
     void openingAgainDropsUnsavedEdits()
@@ -381,6 +446,64 @@ private slots:
         QVERIFY(!up->isEnabled());
     }
 
+    // The wheel over any part of the form scrolls it, whatever control passes under the pointer:
+    // nothing is stored and no control takes the focus. A control takes the wheel once it has the
+    // keyboard focus.
+    void wheelScrollsTheFormOverEveryControl()
+    {
+        FritzModel model;
+        model.setPhones({u"Wohnzimmer"_s, u"Küche"_s});
+        model.setDndScheduled(true);
+        model.setMonthlyLimitGB(250);
+        SettingsView view(model);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        auto* scroll = view.findChild<QScrollArea*>();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const QByteArray stored = settingsFile();
+        QWidget* const focused = QApplication::focusWidget();
+
+        QSet<QByteArray> turned;
+        for (QWidget* widget : scroll->widget()->findChildren<QWidget*>()) {
+            if (widget->isWindow() || !widget->isVisibleTo(&view))
+                continue;
+            scroll->ensureWidgetVisible(widget, 0, 0);
+            const QRect shown = QRect(widget->mapTo(scroll->viewport(), QPoint()), widget->size())
+                                    .intersected(scroll->viewport()->rect());
+            if (shown.isEmpty())
+                continue;
+            const QPoint at = scroll->viewport()->mapTo(&view, shown.center());
+            if (view.childAt(at) != widget && !widget->isAncestorOf(view.childAt(at)))
+                continue; // covered by a sibling, which has its own turn
+            const int before = bar->value();
+            const bool down = before < bar->maximum();
+            turnWheel(view, at, down ? -1 : 1);
+            const QByteArray name = widget->metaObject()->className() +
+                                    (u' ' + widget->objectName()).toUtf8() + " under " +
+                                    view.childAt(at)->metaObject()->className() + " at " +
+                                    QByteArray::number(before) + " of " + QByteArray::number(bar->maximum());
+            QVERIFY2(down ? bar->value() > before : bar->value() < before, name.constData());
+            QVERIFY2(QApplication::focusWidget() == focused, name.constData());
+            turned << widget->metaObject()->className();
+        }
+        for (const char* control :
+             {"QSlider", "QTimeEdit", "QComboBox", "Stepper", "SegmentedPicker", "QCheckBox"})
+            QVERIFY2(turned.contains(control), control);
+        QCOMPARE(settingsFile(), stored);
+        QCOMPARE(model.dndFrom(), 1320);
+        QCOMPARE(model.monthlyLimitGB(), 250);
+
+        // With the keyboard focus, the control itself takes the wheel.
+        auto* opacity = view.findChild<QSlider*>();
+        scroll->ensureWidgetVisible(opacity);
+        opacity->setFocus();
+        const int value = opacity->value();
+        turnWheel(view, opacity->mapTo(&view, opacity->rect().center()), 1);
+        QVERIFY(opacity->value() != value);
+    }
+
     void testCallButton()
     {
         FritzModel model;
@@ -429,21 +552,39 @@ private slots:
         QVERIFY(!toggle->isChecked());
     }
 
+    // A failed registration sets the switch back to the entry's real state, and that reset is
+    // carried out in turn: an entry the desktop does not start is removed.
+    void launchAtLoginFailureResetsTheSwitch_data()
+    {
+        QTest::addColumn<bool>("leftEntry");
+        QTest::newRow("no folder") << false;
+        QTest::newRow("entry that cannot be written") << true;
+    }
     void launchAtLoginFailureResetsTheSwitch()
     {
+        QFETCH(bool, leftEntry);
         FritzModel model;
         SettingsView view(model);
         view.show();
         auto* toggle = find<QCheckBox>(view, u"launchAtLogin"_s);
-        // A file where the autostart folder belongs: the entry cannot be written.
-        const QString folder = QFileInfo(Autostart::entryPath()).absolutePath();
+        const QString entry = Autostart::entryPath();
+        const QString folder = QFileInfo(entry).absolutePath();
         QDir(folder).removeRecursively();
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QTemporaryDir elsewhere;
+        if (leftEntry) {
+            // Points into a folder that is not there: not started by the desktop, not writable.
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::link(elsewhere.filePath(u"gone/zorvane.desktop"_s), entry));
+        } else {
+            // A file where the autostart folder belongs: the entry cannot be written.
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(!Autostart::isEnabled());
         toggle->click();
         QVERIFY(!toggle->isChecked());
-        QVERIFY(QFile::remove(folder));
+        QVERIFY(!QFileInfo(entry).isSymLink());
+        QVERIFY(leftEntry ? QDir(folder).removeRecursively() : QFile::remove(folder));
     }
 
     void pictures_data()

@@ -155,8 +155,15 @@ void MenuBarLabel::trayShown()
     if (window != m_embedded) {
         m_embedded = window;
         m_panel.reset();
-        if (window)
+        // A new window starts square: it needs the picture's width again.
+        m_drawn.reset();
+        if (window) {
             window->installEventFilter(this);
+            // Qt replaces the window whenever a tray host comes or goes; its successor is made
+            // right after, so it is looked for once the replacement is done.
+            connect(window, &QObject::destroyed, this,
+                    [this] { QTimer::singleShot(0, this, &MenuBarLabel::trayShown); });
+        }
     }
     m_panelTimer.start();
     schedule();

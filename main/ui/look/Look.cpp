@@ -1,6 +1,7 @@
 #include "ui/look/Look.h"
 
 #include "model/Settings.h"
+#include "ui/look/AppStyle.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -8,7 +9,6 @@
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QStandardPaths>
-#include <QStyleFactory>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@ namespace Look {
 
 void setUpApplication()
 {
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QApplication::setStyle(new AppStyle);
     // Names the desktop's theme lacks, or every name where no theme is set, come from the
     // theme the program installs with itself.
     // Platforms without a desktop theme (offscreen, a bare X server) search no icon folders.

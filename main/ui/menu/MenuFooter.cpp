@@ -45,12 +45,16 @@ MenuFooter::MenuFooter(FritzModel& m, OpenWindow openWindow, QWidget* parent)
 
     auto* refresher = new ViewRefresh(this, [this] { refresh(); });
     refresher->follow(&m_model, &FritzModel::monitorStateChanged);
+    refresher->follow(&m_model, &FritzModel::internetChanged);
     refresh();
 }
 
-MenuFooter::Status MenuFooter::status(const CallMonitor::State& state)
+MenuFooter::Status MenuFooter::status(const CallMonitor::State& state, std::optional<bool> reachable)
 {
     using Kind = CallMonitor::State::Kind;
+    // A router that is gone refuses every port: dialling a code at a phone would not help.
+    if (state == CallMonitor::State::serviceOff() && reachable == false)
+        return {u"FRITZ!Box nicht erreichbar"_s, Look::Tone::Orange};
     switch (state.kind) {
     case Kind::Connecting:
         return {u"Anrufmonitor verbindet …"_s, Look::Tone::Primary};
@@ -66,7 +70,7 @@ MenuFooter::Status MenuFooter::status(const CallMonitor::State& state)
 
 void MenuFooter::refresh()
 {
-    const Status shown = status(m_model.monitorState());
+    const Status shown = status(m_model.monitorState(), m_model.reachable());
     m_status->setText(shown.text);
     m_status->setTone(shown.tone);
 }

@@ -22,7 +22,8 @@ public:
         Look::Tone tone;
         bool operator==(const Status&) const = default;
     };
-    static Status status(const CallMonitor::State& state);
+    // `reachable`: whether the router answered its last poll (absent before the first).
+    static Status status(const CallMonitor::State& state, std::optional<bool> reachable);
 
 private:
     void refresh();

@@ -1,11 +1,13 @@
 #include "ui/popup/Avatar.h"
 
+#include "model/RouterText.h"
 #include "ui/look/Look.h"
 #include "ui/look/Symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 
 Avatar::Avatar(int size, QWidget* parent) : QWidget(parent), m_size(size)
@@ -41,11 +43,20 @@ Avatar::Content Avatar::content() const
 
 QString Avatar::initial(const std::optional<QString>& name)
 {
-    if (!name || name->isEmpty())
+    if (!name)
         return {};
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, *name);
+    // Direction marks, controls and blanks the name may begin with are no initial.
+    const QString shown = RouterText::oneLine(*name);
+    const qsizetype start =
+        std::ranges::find_if(shown,
+                             [](QChar c) { return !c.isSpace() && c.category() != QChar::Other_Format; }) -
+        shown.begin();
+    if (start == shown.size())
+        return {};
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, shown);
+    graphemes.setPosition(start);
     const qsizetype end = graphemes.toNextBoundary();
-    return name->left(end > 0 ? end : 1);
+    return shown.mid(start, end > start ? end - start : 1);
 }
 
 void Avatar::paintEvent(QPaintEvent*)

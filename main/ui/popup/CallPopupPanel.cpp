@@ -4,13 +4,12 @@
 #include "model/FritzModel.h"
 #include "ui/look/Look.h"
 #include "ui/popup/CallPopupView.h"
+#include "ui/popup/PanelWindow.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScreen>
-#include <QVBoxLayout>
-#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +21,11 @@ CallPopupPanel::CallPopupPanel(FritzModel& model, QObject* parent) : QObject(par
 
 CallPopupPanel::~CallPopupPanel() = default;
 
+QWidget* CallPopupPanel::window() const
+{
+    return m_window.get();
+}
+
 QPoint CallPopupPanel::origin(const QRect& available, const QSize& size)
 {
     return {available.x() + available.width() - size.width() - 16, available.y() + 12};
@@ -29,20 +33,9 @@ QPoint CallPopupPanel::origin(const QRect& available, const QSize& size)
 
 void CallPopupPanel::create(FritzModel& model)
 {
-    // A tool window outside the window manager's reach: above everything, on every desktop,
-    // and never given the keyboard focus.
-    m_window =
-        std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                               Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint);
-    m_window->setObjectName(u"callPopup"_s);
-    m_window->setAttribute(Qt::WA_ShowWithoutActivating);
-    Backdrop::prepareWindow(m_window.get());
     m_view = new CallPopupView(model);
-    auto* content = new QVBoxLayout(m_window.get());
-    content->setContentsMargins(0, 0, 0, 0);
-    // The panel takes the size the view asks for, also when a new call needs another line.
-    content->setSizeConstraint(QLayout::SetFixedSize);
-    content->addWidget(m_view);
+    m_window = std::make_unique<PanelWindow>(m_view);
+    m_window->setObjectName(u"callPopup"_s);
     m_window->installEventFilter(this);
 
     m_fadeIn = new QPropertyAnimation(m_window.get(), "windowOpacity", this);
@@ -65,10 +58,8 @@ void CallPopupPanel::show(FritzModel& model)
     m_fadeOut->stop();
     m_fadeIn->stop();
     Look::applyAppearance(m_window.get(), Look::storedAppearance());
-    m_window->adjustSize();
-    m_window->move(origin(screen->availableGeometry(), m_window->size()));
     m_window->setWindowOpacity(0);
-    m_window->show();
+    m_window->showAt(origin(screen->availableGeometry(), m_window->fittedContentSize()));
     m_fadeIn->setStartValue(0.0);
     m_fadeIn->start();
 }

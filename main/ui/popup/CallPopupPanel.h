@@ -6,15 +6,16 @@
 
 class CallPopupView;
 class FritzModel;
+class PanelWindow;
 class QPropertyAnimation;
 class QRect;
 class QSize;
 class QWidget;
 
-// The floating panel that announces calls: a frameless window above all others in the
-// top-right corner of the primary screen, which never takes the keyboard focus from the
-// application the user works in. It follows the show and hide requests of a model's pop-up
-// controller, fading in and out. The window is made at the first request to show and kept.
+// The floating panel that announces calls, in the top-right corner of the primary screen's work
+// area; it never takes the keyboard focus from the application the user works in. It follows
+// the show and hide requests of a model's pop-up controller, fading in and out. The window is
+// made at the first request to show and kept.
 class CallPopupPanel : public QObject
 {
     Q_OBJECT
@@ -28,9 +29,10 @@ public:
     void hide();
 
     // Null until the first show.
-    QWidget* window() const { return m_window.get(); }
+    QWidget* window() const;
     CallPopupView* view() const { return m_view; }
-    // Where the panel's top-left corner goes: 16 left of and 12 below the top-right corner.
+    // Where the panel's top-left corner goes: 16 left of and 12 below the top-right corner; its
+    // window's shadow or edge lies around it.
     static QPoint origin(const QRect& available, const QSize& size);
 
 protected:
@@ -39,7 +41,7 @@ protected:
 private:
     void create(FritzModel& model);
 
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<PanelWindow> m_window;
     CallPopupView* m_view = nullptr;
     QPropertyAnimation* m_fadeIn = nullptr;
     QPropertyAnimation* m_fadeOut = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/settings/AboutRow.h"
 #include "ui/settings/AppearanceSettings.h"
 #include "ui/settings/FormSection.h"
+#include "ui/widgets/ScrollingWheel.h"
 #include "ui/widgets/Stepper.h"
 #include "ui/widgets/Text.h"
 
@@ -98,6 +99,7 @@ SettingsView::SettingsView(FritzModel& m, QWidget* parent) : QWidget(parent), m_
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    ScrollingWheel::install(scroll);
     content->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     auto* window = new QVBoxLayout(this);
@@ -109,6 +111,7 @@ SettingsView::SettingsView(FritzModel& m, QWidget* parent) : QWidget(parent), m_
             refresh();
     });
     connect(&m_model, &FritzModel::phonesChanged, this, &SettingsView::refreshPhones);
+    connect(&m_model, &FritzModel::restartSettled, this, &SettingsView::showOutcome);
 }
 
 FormSection* SettingsView::accessSection()
@@ -130,6 +133,7 @@ FormSection* SettingsView::accessSection()
 
     m_saved = new Text(u"Gespeichert"_s, Look::TextStyle::Caption, Look::Tone::Green);
     m_saved->setObjectName(u"saved"_s);
+    m_saved->setWordWrap(true);
     m_saved->hide();
     m_save = new QPushButton(literal(u"Speichern & verbinden"_s));
     m_save->setObjectName(u"save"_s);
@@ -308,7 +312,28 @@ void SettingsView::save()
 
 void SettingsView::setSaved(bool saved)
 {
+    m_awaitingOutcome = saved;
+    m_saved->setText(u"Gespeichert"_s);
+    m_saved->setTone(Look::Tone::Green);
     m_saved->setVisible(saved);
+}
+
+void SettingsView::showOutcome()
+{
+    if (!m_awaitingOutcome)
+        return;
+    m_awaitingOutcome = false;
+    // The button promised a connection: say whether it came about, in the words of its failure.
+    if (m_model.reachable() == false) {
+        m_saved->setText(u"FRITZ!Box nicht erreichbar ("_s + m_model.host() + u')');
+        m_saved->setTone(Look::Tone::Orange);
+    } else if (const std::optional<QString>& refused = m_model.authError()) {
+        m_saved->setText(*refused);
+        m_saved->setTone(Look::Tone::Orange);
+    } else {
+        m_saved->setText(u"Verbunden"_s);
+        m_saved->setTone(Look::Tone::Green);
+    }
 }
 
 void SettingsView::refreshPhones()
@@ -325,9 +350,8 @@ void SettingsView::refreshPhones()
         // No wider than the first entry, whatever names the router sends: longer ones end in "…".
         const int room = m_phone->fontMetrics().horizontalAdvance(standardPhone);
         for (const QString& name : m_model.phones()) {
-            const QString line = RouterText::oneLine(name);
-            m_phone->addItem(m_phone->fontMetrics().elidedText(line, Qt::ElideRight, room), name);
-            m_phone->setItemData(m_phone->count() - 1, line, Qt::ToolTipRole);
+            m_phone->addItem(
+                m_phone->fontMetrics().elidedText(RouterText::oneLine(name), Qt::ElideRight, room), name);
         }
     }
     // A phone that is not (yet) in the list matches no entry; the stored name stays.
@@ -337,6 +361,11 @@ void SettingsView::refreshPhones()
 void SettingsView::switchLaunchAtLogin(bool on)
 {
     const bool done = on ? Autostart::enable(QCoreApplication::applicationFilePath()) : Autostart::disable();
-    if (!done)
-        m_launchAtLogin->setChecked(Autostart::isEnabled());
+    if (done)
+        return;
+    const bool enabled = Autostart::isEnabled();
+    m_launchAtLogin->setChecked(enabled);
+    // Setting the switch back is a change of its own, carried out as the user's would be.
+    if (enabled != on)
+        switchLaunchAtLogin(enabled);
 }

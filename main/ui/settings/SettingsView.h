@@ -44,7 +44,9 @@ private:
 
     void reload();
     void save();
+    // "Gespeichert" while the reconnect after a save runs; hidden once a field is edited.
     void setSaved(bool saved);
+    void showOutcome();
     void refreshPhones();
     void switchLaunchAtLogin(bool on);
 
@@ -54,6 +56,7 @@ private:
     QLineEdit* m_user = nullptr;
     QLineEdit* m_password = nullptr;
     Text* m_saved = nullptr;
+    bool m_awaitingOutcome = false;
     QPushButton* m_save = nullptr;
     QComboBox* m_phone = nullptr;
     QCheckBox* m_launchAtLogin = nullptr;

@@ -131,8 +131,7 @@ QCoro::Task<> QRWindow::load()
     const quint64 number = ++m_loads;
     const std::optional<WLANInfo> wlan = choose(m_model.wlans(), id);
     if (!wlan) {
-        m_error = u"Kein WLAN gefunden"_s;
-        showState();
+        fail(u"Kein WLAN gefunden"_s);
         co_return;
     }
     QPointer<QRWindow> self(this);
@@ -140,13 +139,22 @@ QCoro::Task<> QRWindow::load()
     // A load for a WLAN the user has since turned away from must not replace the newer one.
     if (!self || number != m_loads)
         co_return;
-    if (answer) {
-        m_result = std::move(*answer);
-        m_error.reset();
-        m_showPW = false;
-    } else {
-        m_error = answer.error().message();
+    if (!answer) {
+        fail(answer.error().message());
+        co_return;
     }
+    m_result = std::move(*answer);
+    m_error.reset();
+    m_showPW = false;
+    showState();
+}
+
+void QRWindow::fail(const QString& error)
+{
+    // The earlier code belongs to another WLAN than the one asked for: it goes.
+    m_result.reset();
+    m_showPW = false;
+    m_error = error;
     showState();
 }
 

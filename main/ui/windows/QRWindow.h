@@ -32,6 +32,7 @@ private:
     static int stored();
     void loadIfAsked();
     QCoro::Task<> load();
+    void fail(const QString& error);
     void showState();
 
     FritzModel& m_model;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <xcb/xcb.h>
+
+class QWidget;
+
+// The few X11 requests Qt does not make for us. Each does nothing on other platforms.
+namespace X11 {
+
+// The connection to the X server, or null on other platforms.
+xcb_connection_t* connection();
+// The atom of `name`; XCB_ATOM_NONE when `onlyIfExists` and the server has none by that name.
+xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists = false);
+// Keeps `window` out of task bars and pagers. The window manager drops the request each time the
+// window is withdrawn, so it is made before every show.
+void skipTaskbar(QWidget* window);
+
+} // namespace X11

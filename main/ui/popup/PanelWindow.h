@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMargins>
+#include <QPixmap>
+#include <QWidget>
+
+// The call pop-up's window around its content. The window manager keeps it above ordinary
+// windows (yet below the open menu), clear of panels and out of task bars, and never gives it
+// the focus. Around the content it paints a soft shadow where a compositor runs and a thin edge
+// where none does, so that a light panel stands out from a light desktop.
+class PanelWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PanelWindow(QWidget* content);
+
+    // Where the content lies inside the window.
+    QMargins frame() const { return m_frame; }
+    // Fits the window to its content and gives the content's size.
+    QSize fittedContentSize();
+    // Shows the window with the content's top-left corner at `topLeft`, on screen.
+    void showAt(QPoint topLeft);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap shadow();
+
+    QWidget* m_content;
+    QMargins m_frame;
+    QPixmap m_shadow;
+};
