@@ -6,7 +6,8 @@
 #   1. No tray host yet: the menu comes up as an ordinary window "Zorvane" with the router's name;
 #      a tray host (trayer) that starts later gets the icon by itself.
 #   2. Started with the tray: no window opens by itself; clicking the icon opens the menu beside
-#      it, clicking again closes it.
+#      it with the keyboard focus, the arrow keys go from tab to tab, a screen reader finds a
+#      name for every control and list row on screen; clicking again closes it.
 #      With "Datenrate in der Menüleiste anzeigen" on, the rates stand beside the icon.
 #   3. A RING line on the call monitor: the pop-up shows the caller and the notice arrives.
 #   4. The tray host restarts: the icon comes back with the rates beside it.
@@ -125,6 +126,16 @@ if [ "${1:-}" = session ]; then
     click_icon
     showing "FRITZ!Box 7590" || fail "clicking the icon did not open the menu"
     shot 3-menu
+    # What a screen reader finds in the menu, each tab brought up by the arrow keys alone.
+    named() { /usr/bin/python3 "$here/named.py" Zorvane "$@"; }
+    named "page tab" "push button" || fail "the menu took no keyboard focus or has nameless controls (above)"
+    xdotool key Right
+    showing "Nicht stören" || fail "the Right arrow key did not bring up the phone tab"
+    named "page tab" "check box" "list item" || fail "the phone tab has nameless controls (above)"
+    xdotool key Right
+    showing "Nur aktive" || fail "the Right arrow key did not bring up the network tab"
+    named "check box" "list item" || fail "the network tab has nameless controls (above)"
+    shot 3-menu-network
     click_icon
     showing --absent "FRITZ!Box 7590" || fail "clicking the icon again did not close the menu"
 

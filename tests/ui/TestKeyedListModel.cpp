@@ -23,6 +23,7 @@ public:
 
 protected:
     QString key(const Item& item) const override { return item.key; }
+    QString text(const Item& item) const override { return item.key + QString::number(item.value); }
 };
 
 // "a1 b2 a3 -4" -> {a,1}, {b,2}, {a,3}, {"",4}

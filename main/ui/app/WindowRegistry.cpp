@@ -2,6 +2,7 @@
 
 #include "ui/look/WindowAppearance.h"
 #include "ui/widgets/ContentWindow.h"
+#include "ui/widgets/KeyboardNavigation.h"
 
 #include <QWidget>
 
@@ -40,6 +41,8 @@ QWidget* WindowRegistry::open(const QString& id)
         window->setWindowTitle(scene->title);
         if (scene->followsAppearance)
             new WindowAppearance(window);
+        KeyboardNavigation::enable(window, scene->closesOnEscape ? KeyboardNavigation::Escape::closes
+                                                                 : KeyboardNavigation::Escape::leftToWindow);
         m_open.insert(id, window);
     }
     window->show();

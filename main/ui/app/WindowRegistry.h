@@ -25,6 +25,8 @@ public:
         std::optional<QSize> size;
         // The window takes the stored appearance (light, dark or the desktop's) and follows it.
         bool followsAppearance = false;
+        // Escape closes the window (where nothing inside it takes the key).
+        bool closesOnEscape = true;
     };
 
     using QObject::QObject;

@@ -23,8 +23,9 @@ ZorvaneApp::ZorvaneApp(FritzModel& model, QObject* parent)
     m_windows.add(u"log"_s,
                   {u"Ereignisprotokoll"_s, [this] { return new LogView(m_model); }, QSize(640, 520)});
     m_windows.add(u"qr"_s, {u"WLAN-Zugang"_s, [this] { return new QRWindow(m_model); }, {}});
-    // Where no tray host runs, the menu is an ordinary window.
-    m_windows.add(menuId, {u"Zorvane"_s, [this] { return new MenuView(m_model, opener()); }, {}, true});
+    // Where no tray host runs, the menu is an ordinary window; as the only way in, it stays open.
+    m_windows.add(menuId,
+                  {u"Zorvane"_s, [this] { return new MenuView(m_model, opener()); }, {}, true, false});
 
     connect(&m_tray, &QSystemTrayIcon::activated, this, &ZorvaneApp::trayActivated);
     connect(&m_trayWatch, &TrayWatch::changed, this, &ZorvaneApp::trayHostChanged);

@@ -3,6 +3,7 @@
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
 #include "model/Settings.h"
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
@@ -32,11 +33,11 @@ MenuHeader::MenuHeader(FritzModel& m, QWidget* parent)
     m_busy->setTextVisible(false);
     m_busy->setFixedSize(32, 6);
     m_moon->setObjectName(u"dnd"_s);
-    m_moon->setToolTip(u"Nicht stören ist aktiv"_s);
+    Accessibility::setHelp(m_moon, u"Nicht stören ist aktiv"_s);
     auto* reload = new SymbolButton(u"arrow.clockwise"_s);
     reload->setObjectName(u"refresh"_s);
     reload->setFlat(true);
-    reload->setToolTip(u"Aktualisieren"_s);
+    Accessibility::setHelp(reload, u"Aktualisieren"_s);
     connect(reload, &SymbolButton::clicked, this, [this] { m_model.refreshNow(); });
 
     auto* details = new QHBoxLayout;
@@ -77,6 +78,7 @@ void MenuHeader::refresh()
     m_firmware->setVisible(!firmware.isEmpty());
     m_update->setVisible(m_model.updateVersion().has_value());
     m_busy->setVisible(m_model.busy().has_value());
+    m_busy->setAccessibleName(m_model.busy().value_or(QString()));
     m_moon->setVisible(m_model.isDND());
     if (m_model.dndScheduled())
         m_minute->start(60'000 - QTime::currentTime().msecsSinceStartOfDay() % 60'000 + 50);

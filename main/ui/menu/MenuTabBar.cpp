@@ -1,11 +1,21 @@
 #include "ui/menu/MenuTabBar.h"
 
 #include "ui/menu/MenuTabButton.h"
+#include "ui/widgets/Accessibility.h"
 
 #include <QHBoxLayout>
 
+namespace {
+class TabListAccessible : public QAccessibleWidget
+{
+public:
+    explicit TabListAccessible(MenuTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+};
+} // namespace
+
 MenuTabBar::MenuTabBar(QWidget* parent) : QWidget(parent), m_row(new QHBoxLayout(this))
 {
+    Accessibility::describe<MenuTabBar, TabListAccessible>();
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(4);
 }
@@ -22,6 +32,7 @@ void MenuTabBar::setTabs(const QList<MenuTab>& tabs)
         button->setSelected(tab == m_selected);
         button->setDot(tab == MenuTab::phone && m_phoneDot);
         connect(button, &MenuTabButton::clicked, this, [this, tab] { emit picked(tab); });
+        connect(button, &MenuTabButton::stepRequested, this, [this, button](int by) { step(button, by); });
         m_row->addWidget(button, 1);
         button->show();
         m_buttons << button;
@@ -33,6 +44,20 @@ void MenuTabBar::setSelected(MenuTab tab)
     m_selected = tab;
     for (MenuTabButton* button : m_buttons)
         button->setSelected(button->tab() == tab);
+}
+
+void MenuTabBar::focusSelected()
+{
+    if (const qsizetype at = m_tabs.indexOf(m_selected); at >= 0)
+        m_buttons[at]->setFocus(Qt::OtherFocusReason);
+}
+
+void MenuTabBar::step(MenuTabButton* from, int by)
+{
+    const qsizetype count = m_buttons.size();
+    MenuTabButton* next = m_buttons[(m_buttons.indexOf(from) + by + count) % count];
+    next->setFocus(Qt::TabFocusReason);
+    emit picked(next->tab());
 }
 
 void MenuTabBar::setPhoneDot(bool shown)

@@ -9,7 +9,8 @@ class MenuTabButton;
 class QHBoxLayout;
 
 // The menu's row of tab buttons, sharing the width equally: symbol over title, the selected one
-// tinted, and a red dot on the phone tab while messages are new.
+// tinted, and a red dot on the phone tab while messages are new. The arrow keys pick the
+// neighbouring tab and move the focus along.
 class MenuTabBar : public QWidget
 {
     Q_OBJECT
@@ -21,11 +22,15 @@ public:
     const QList<MenuTab>& tabs() const { return m_tabs; }
     void setSelected(MenuTab tab);
     void setPhoneDot(bool shown);
+    // Gives the keyboard focus to the selected tab's button.
+    void focusSelected();
 
 signals:
     void picked(MenuTab tab);
 
 private:
+    void step(MenuTabButton* from, int by);
+
     QHBoxLayout* m_row;
     QList<MenuTab> m_tabs;
     QList<MenuTabButton*> m_buttons;

@@ -2,7 +2,10 @@
 
 #include "ui/look/Look.h"
 #include "ui/look/Symbols.h"
+#include "ui/widgets/Accessibility.h"
+#include "ui/widgets/FocusRing.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -12,13 +15,40 @@ constexpr int padding = 5;
 constexpr int symbolSize = 16;
 constexpr int spacing = 2;
 constexpr int dotSize = 7;
+
+class TabAccessible : public Accessibility::Clickable
+{
+public:
+    explicit TabAccessible(MenuTabButton* tab) : Clickable(tab, QAccessible::PageTab, pressAction()) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && tab()->accessibleName().isEmpty())
+            return tab()->text();
+        if (kind == QAccessible::Description && tab()->hasDot())
+            return QStringLiteral("Neue Nachrichten");
+        return Clickable::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = Clickable::state();
+        state.selectable = true;
+        state.selected = tab()->isSelected();
+        return state;
+    }
+
+private:
+    MenuTabButton* tab() const { return static_cast<MenuTabButton*>(button()); }
+};
 } // namespace
 
 MenuTabButton::MenuTabButton(MenuTab tab, QWidget* parent) : QAbstractButton(parent), m_tab(tab)
 {
+    Accessibility::describe<MenuTabButton, TabAccessible>();
     setText(MenuTabs::title(tab));
     setObjectName(MenuTabs::rawValue(tab));
-    setFocusPolicy(Qt::TabFocus);
+    // Tab stops at the selected tab only; the arrow keys go on from there.
+    setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -27,7 +57,11 @@ void MenuTabButton::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    setFocusPolicy(selected ? Qt::TabFocus : Qt::NoFocus);
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    Accessibility::announce(this, changed);
 }
 
 void MenuTabButton::setDot(bool shown)
@@ -36,6 +70,8 @@ void MenuTabButton::setDot(bool shown)
         return;
     m_dot = shown;
     update();
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QFont MenuTabButton::titleFont() const
@@ -64,13 +100,15 @@ void MenuTabButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette surface = palette();
     const QColor tint = Look::color(m_selected ? Look::Tone::Accent : Look::Tone::Secondary, surface);
-    if (m_selected || hasFocus()) {
+    if (m_selected) {
         QColor fill = Look::color(Look::Tone::Accent, surface);
-        fill.setAlphaF(m_selected ? 0.18f : 0.08f);
+        fill.setAlphaF(0.18f);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 7, 7);
         painter.fillPath(shape, fill);
     }
+    if (FocusRing::shown(*this))
+        FocusRing::paint(&painter, QRectF(rect()), 7, surface);
     const QRect icon((width() - symbolSize) / 2, padding, symbolSize, symbolSize);
     painter.drawPixmap(icon, Symbols::pixmap(MenuTabs::icon(m_tab), symbolSize, tint, devicePixelRatioF()));
     if (m_dot) {
@@ -83,4 +121,20 @@ void MenuTabButton::paintEvent(QPaintEvent*)
     const QRect title(0, icon.bottom() + 1 + spacing, width(),
                       height() - icon.bottom() - 1 - spacing - padding);
     painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop, text());
+}
+
+void MenuTabButton::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        emit stepRequested(-1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        emit stepRequested(1);
+        break;
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
 }

@@ -4,7 +4,8 @@
 
 #include <QAbstractButton>
 
-// One button of the menu's tab bar. The whole rectangle takes the click.
+// One button of the menu's tab bar. The whole rectangle takes the click. Screen readers meet it
+// as a page tab, selected or not; the arrow keys ask for the neighbouring tab.
 class MenuTabButton : public QAbstractButton
 {
     Q_OBJECT
@@ -20,8 +21,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    // Left or Up (-1), Right or Down (+1) was pressed on the button.
+    void stepRequested(int step);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QFont titleFont() const;

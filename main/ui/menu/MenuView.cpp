@@ -112,6 +112,13 @@ void MenuView::showEvent(QShowEvent* event)
     refresh();
 }
 
+void MenuView::focusInEvent(QFocusEvent* event)
+{
+    // Given the focus as a whole (the menu opens), the keyboard starts at the selected tab.
+    QWidget::focusInEvent(event);
+    m_tabBar->focusSelected();
+}
+
 void MenuView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);

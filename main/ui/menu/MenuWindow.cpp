@@ -4,6 +4,7 @@
 #include "ui/look/WindowAppearance.h"
 #include "ui/menu/MenuPlacement.h"
 #include "ui/widgets/ContentWindow.h"
+#include "ui/widgets/KeyboardNavigation.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@ MenuWindow::MenuWindow(QWidget* content, QWidget* parent)
 {
     m_content->setParent(this);
     Backdrop::prepareWindow(this);
+    KeyboardNavigation::enable(this, KeyboardNavigation::Escape::leftToWindow);
     new WindowAppearance(this);
     fitContent();
 }
@@ -38,6 +40,8 @@ void MenuWindow::open(const QRect& iconGeometry)
     show();
     raise();
     activateWindow();
+    // Keys act at once, without a click into the menu first.
+    m_content->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MenuWindow::fitContent()

@@ -5,6 +5,7 @@
 #include "model/RouterText.h"
 #include "ui/app/Clipboard.h"
 #include "ui/popup/Avatar.h"
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
@@ -37,7 +38,7 @@ SymbolButton* symbolButton(const QString& name, const QString& symbol, Look::Ton
     button->setTone(tone);
     // The panel never takes the keyboard focus from the application the user works in.
     button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(help);
+    Accessibility::setHelp(button, help);
     return button;
 }
 } // namespace
@@ -78,6 +79,7 @@ CallPopupView::CallPopupView(FritzModel& m, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(m_callBack, 0, Qt::AlignHCenter);
     buttons->addWidget(m_copy, 0, Qt::AlignHCenter);
+    m_close->setAccessibleName(u"Schließen"_s);
     connect(m_close, &SymbolButton::clicked, this, [this] { m_model.dismissPopup(); });
     connect(m_callBack, &SymbolButton::clicked, this, [this] {
         if (!m_call)

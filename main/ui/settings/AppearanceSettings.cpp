@@ -55,6 +55,7 @@ AppearanceSettings::AppearanceSettings(QWidget* parent)
       m_opacityLabel(new Text(Look::TextStyle::Body, Look::Tone::Secondary))
 {
     m_modes->setObjectName(u"appearance"_s);
+    m_modes->setAccessibleName(u"Erscheinungsbild"_s);
     // Picker ids are the stored modes: 0 system, 1 light, 2 dark.
     connect(m_modes, &SegmentedPicker::picked, this,
             [](int mode) { Settings::shared().setValue(Look::appearanceKey, mode); });
@@ -64,6 +65,7 @@ AppearanceSettings::AppearanceSettings(QWidget* parent)
     appearance->addWidget(m_modes);
 
     m_opacity->setObjectName(u"opacity"_s);
+    m_opacity->setAccessibleName(u"Deckkraft des Hintergrunds"_s);
     m_opacity->setRange(0, sliderSteps);
     m_opacity->setPageStep(sliderSteps / 10);
     connect(m_opacity, &QSlider::valueChanged, this,

@@ -79,6 +79,7 @@ QWidget* FormSection::addRow(const QString& label, QWidget* control)
     line->addWidget(new Text(label, Look::TextStyle::Body));
     line->addStretch(1);
     line->addWidget(control);
+    control->setAccessibleName(label);
     return addRow(row);
 }
 

@@ -95,6 +95,8 @@ SettingsView::SettingsView(FritzModel& m, QWidget* parent) : QWidget(parent), m_
     column->addStretch(1);
 
     auto* scroll = new QScrollArea;
+    // Tab goes through the controls; the area scrolls to each by itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Records.h"
+#include "ui/tabs/CallRow.h"
 #include "ui/widgets/KeyedListModel.h"
 
 // The router's recent calls as list rows, keyed by the entries' ids.
@@ -14,4 +15,5 @@ public:
 
 protected:
     QString key(const CallEntry& call) const override { return call.id.toString(QUuid::WithoutBraces); }
+    QString text(const CallEntry& call) const override { return CallRow::sentence(call); }
 };

@@ -27,27 +27,41 @@ CallRow::Kind CallRow::kind(CallEntry::Kind kind)
 {
     switch (kind) {
     case CallEntry::Kind::Incoming:
-        return {u"phone.arrow.down.left"_s, Look::Tone::Green};
+        return {u"phone.arrow.down.left"_s, Look::Tone::Green, u"Eingehender Anruf"_s};
     case CallEntry::Kind::Missed:
-        return {u"phone.down.fill"_s, Look::Tone::Red};
+        return {u"phone.down.fill"_s, Look::Tone::Red, u"Verpasster Anruf"_s};
     case CallEntry::Kind::Outgoing:
-        return {u"phone.arrow.up.right"_s, Look::Tone::Blue};
+        return {u"phone.arrow.up.right"_s, Look::Tone::Blue, u"Ausgehender Anruf"_s};
     case CallEntry::Kind::Rejected:
-        return {u"phone.down"_s, Look::Tone::Red};
+        return {u"phone.down"_s, Look::Tone::Red, u"Abgewiesener Anruf"_s};
     case CallEntry::Kind::Other:
         break;
     }
-    return {u"phone"_s, Look::Tone::Green};
+    return {u"phone"_s, Look::Tone::Green, u"Anruf"_s};
 }
 
-QString CallRow::details(const CallEntry& call)
+QStringList CallRow::detailParts(const CallEntry& call)
 {
     QStringList parts;
     if (!call.name.isEmpty() && !call.number.isEmpty())
         parts << RouterText::oneLine(call.number);
     if (const auto origin = NumberInfo::describe(call.number))
         parts << *origin;
-    return parts.join(u" · "_s);
+    return parts;
+}
+
+QString CallRow::details(const CallEntry& call)
+{
+    return detailParts(call).join(u" · "_s);
+}
+
+QString CallRow::sentence(const CallEntry& call)
+{
+    QStringList parts{kind(call.kind).spoken, Caller::text(call.name, call.number)};
+    parts << detailParts(call);
+    if (!call.date.isEmpty())
+        parts << RouterText::oneLine(call.date);
+    return parts.join(u", "_s);
 }
 
 bool CallRow::showsDial(const CallEntry& call, bool hover)

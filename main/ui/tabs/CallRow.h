@@ -22,10 +22,13 @@ public:
     {
         QString symbol;
         Look::Tone tone;
+        QString spoken;
     };
     static Kind kind(CallEntry::Kind kind);
     // The number when the name stands above it, and the number's origin; "" when neither.
     static QString details(const CallEntry& call);
+    // What the row shows, as a screen reader reads it: kind, caller, details, date.
+    static QString sentence(const CallEntry& call);
     static bool showsDial(const CallEntry& call, bool hover);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -37,6 +40,7 @@ protected:
     int rowHeight() const override { return height; }
 
 private:
+    static QStringList detailParts(const CallEntry& call);
     static const CallEntry& call(const QModelIndex& index);
     static QRect dialButton(const QRect& row);
 

@@ -22,7 +22,11 @@ public:
     using KeyedListModel::KeyedListModel;
 
     void setHosts(const QList<NetHost>& hosts, const QSet<QString>& watched);
+    // A row is checked while the device is watched (the star).
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 protected:
     QString key(const HostItem& item) const override { return item.host.id(); }
+    QString text(const HostItem& item) const override;
 };

@@ -49,6 +49,26 @@ bool HostRow::showsWake(const NetHost& host)
     return !host.active && !host.mac.isEmpty() && host.iface == u"Ethernet";
 }
 
+QString HostRow::sentence(const HostItem& item)
+{
+    const NetHost& host = item.host;
+    QStringList parts;
+    if (!host.name.isEmpty())
+        parts << RouterText::oneLine(host.name);
+    if (!host.ip.isEmpty())
+        parts << RouterText::oneLine(host.ip);
+    if (host.guest)
+        parts << u"Gast"_s;
+    if (host.iface == u"802.11")
+        parts << u"WLAN"_s;
+    else if (host.iface == u"Ethernet")
+        parts << u"LAN"_s;
+    parts << (host.active ? u"aktiv"_s : u"nicht aktiv"_s);
+    if (item.watched)
+        parts << u"Kommen/Gehen wird gemeldet"_s;
+    return parts.join(u", "_s);
+}
+
 QMenu* HostRow::menu(FritzModel& model, const NetHost& host, QWidget* parent)
 {
     auto* menu = new QMenu(parent);

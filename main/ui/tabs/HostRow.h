@@ -22,6 +22,8 @@ public:
     // The address and, for a guest, "Gast", joined by " · ".
     static QString detail(const NetHost& host);
     static bool showsWake(const NetHost& host);
+    // What the row shows, as a screen reader reads it: name, addresses, connection, state.
+    static QString sentence(const HostItem& item);
     // The context menu: copy the address or the MAC, wake the device when it has a MAC.
     static QMenu* menu(FritzModel& model, const NetHost& host, QWidget* parent);
 

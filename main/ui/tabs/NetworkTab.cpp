@@ -60,6 +60,7 @@ QWidget* NetworkTab::deviceSection()
     m_devices->setObjectName(u"devices"_s);
     m_search->setObjectName(u"search"_s);
     m_search->setPlaceholderText(u"Suchen"_s);
+    m_search->setAccessibleName(u"Suchen"_s);
     m_onlyActive->setObjectName(u"onlyActive"_s);
     m_onlyActive->setFont(Look::font(Look::TextStyle::Caption));
     m_onlyActive->setChecked(true);
@@ -70,6 +71,7 @@ QWidget* NetworkTab::deviceSection()
 
     auto* delegate = new HostRow(m_model, *m_hosts, *m_filter, m_hostList);
     m_hostList->setObjectName(u"hosts"_s);
+    m_hostList->setAccessibleName(u"Geräte"_s);
     m_hostList->setModel(m_filter);
     m_hostList->setItemDelegate(delegate);
     m_hostList->setFixedHeight(230);

@@ -5,6 +5,7 @@
 #include "ui/tabs/CallListModel.h"
 #include "ui/tabs/CallRow.h"
 #include "ui/tabs/TAMRow.h"
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/RowList.h"
 #include "ui/widgets/Section2.h"
 #include "ui/widgets/SymbolButton.h"
@@ -58,8 +59,10 @@ QWidget* PhoneTab::dialer()
     auto* section = new Section2(u"Wählhilfe"_s);
     m_number->setObjectName(u"number"_s);
     m_number->setPlaceholderText(u"Nummer"_s);
+    m_number->setAccessibleName(u"Nummer"_s);
     m_dial->setObjectName(u"dial"_s);
     m_dial->setEnabled(false);
+    m_dial->setAccessibleName(u"Anrufen"_s);
     auto* line = new QHBoxLayout;
     line->addWidget(m_number, 1);
     line->addWidget(m_dial);
@@ -71,6 +74,7 @@ QWidget* PhoneTab::dialer()
             [this](const QString& text) { m_dial->setEnabled(!text.isEmpty()); });
 
     m_dnd->setObjectName(u"dnd"_s);
+    m_dnd->setAccessibleName(u"Nicht stören"_s);
     m_dnd->setOn(m_model.dndManual());
     connect(m_dnd, &ToggleSwitch::switchRequested, this, [this](bool on) {
         m_model.setDndManual(on);
@@ -107,6 +111,7 @@ QWidget* PhoneTab::calls()
     auto* section = new Section2(u"Letzte Anrufe"_s);
     m_noCalls->setObjectName(u"noCalls"_s);
     m_callList->setObjectName(u"calls"_s);
+    m_callList->setAccessibleName(u"Letzte Anrufe"_s);
     m_callList->setModel(m_calls);
     m_callList->setItemDelegate(new CallRow(m_model, m_callList));
     section->addWidget(m_noCalls);

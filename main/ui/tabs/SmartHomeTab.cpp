@@ -24,6 +24,7 @@ SmartHomeTab::SmartHomeTab(FritzModel& model, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab stops at the rows' controls only
     m_scroll->setWidget(list);
     m_scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);

@@ -3,6 +3,7 @@
 #include "model/Fmt.h"
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
@@ -43,6 +44,8 @@ SmartRow::SmartRow(FritzModel& model, const SmartDevice& device, QWidget* parent
     auto* plus = new SymbolButton(u"plus"_s);
     minus->setObjectName(u"minus"_s);
     plus->setObjectName(u"plus"_s);
+    minus->setAccessibleName(u"Temperatur senken"_s);
+    plus->setAccessibleName(u"Temperatur erhöhen"_s);
     for (auto* button : {minus, plus}) {
         button->setFlat(true);
         button->setSmall();
@@ -99,6 +102,8 @@ void SmartRow::display(const SmartDevice& device)
     m_icon->setSymbol(symbol(device));
     m_icon->setTone(tone(device));
     m_name->setText(RouterText::oneLine(device.name));
+    m_switch->setAccessibleName(m_name->text());
+    m_stepper->setAccessibleName(m_name->text());
     m_measurements->setText(measurementLine(device));
     // The first control that applies: absent, thermostat, plug, none.
     const bool absent = !device.present;

@@ -3,6 +3,7 @@
 #include "model/Caller.h"
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/TwoLines.h"
@@ -29,9 +30,9 @@ TAMRow::TAMRow(FritzModel& model, QWidget* parent)
     m_caller->setObjectName(u"caller"_s);
     m_when->setObjectName(u"when"_s);
     m_callBack->setObjectName(u"callBack"_s);
-    m_callBack->setToolTip(u"Zurückrufen"_s);
+    Accessibility::setHelp(m_callBack, u"Zurückrufen"_s);
     m_delete->setObjectName(u"delete"_s);
-    m_delete->setToolTip(u"Löschen"_s);
+    Accessibility::setHelp(m_delete, u"Löschen"_s);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -61,5 +62,9 @@ void TAMRow::setMessage(const TAMMessage& message, bool playing)
     if (m_caller->font().weight() != (message.isNew ? QFont::DemiBold : QFont::Normal))
         m_caller->setWeight(message.isNew ? QFont::DemiBold : QFont::Normal);
     m_when->setText(when(message));
+    m_play->setAccessibleName(playing ? u"Stoppen"_s : u"Abspielen"_s);
+    // Which message the buttons act on, for a screen reader that reads the buttons alone.
+    for (SymbolButton* button : {m_play, m_callBack, m_delete})
+        button->setAccessibleDescription(m_caller->text() + u", "_s + m_when->text());
     m_callBack->setVisible(!message.number.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
 #include "model/Settings.h"
+#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
@@ -27,7 +28,7 @@ WLANRow::WLANRow(FritzModel& model, OpenWindow openWindow, QWidget* parent)
     m_qr->setFlat(true);
     m_qr->setIconSize(QSize(14, 14));
     m_qr->setTone(Look::Tone::Accent);
-    m_qr->setToolTip(u"QR-Code zum Verbinden"_s);
+    Accessibility::setHelp(m_qr, u"QR-Code zum Verbinden"_s);
     m_switch->setObjectName(u"switch"_s);
 
     auto* row = new QHBoxLayout(this);
@@ -48,6 +49,8 @@ void WLANRow::setWLAN(const WLANInfo& wlan)
     m_symbol->setTone(wlan.enabled ? Look::Tone::Accent : Look::Tone::Secondary);
     m_ssid->setText(RouterText::oneLine(wlan.ssid));
     m_band->setText(RouterText::oneLine(wlan.band));
+    m_switch->setAccessibleName(m_ssid->text());
+    m_qr->setAccessibleDescription(m_ssid->text());
     m_qr->setEnabled(wlan.enabled);
     m_switch->setOn(wlan.enabled);
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <numeric>
 
-// A list model whose rows a view's delegate reads directly (at()). replace() turns the rows
+// A list model whose rows a view's delegate reads directly (at()); the display and
+// accessible-text roles give each row as the sentence a screen reader reads (and type-to-find
+// matches). replace() turns the rows
 // into a new list by removing, moving, inserting and changing rows in place, matched by key,
 // so a view keeps its scroll position, hover and selection and repaints only rows that changed.
 // Row needs operator==; a subclass says what identifies a row.
@@ -20,12 +22,20 @@ public:
     {
         return parent.isValid() ? 0 : int(m_rows.size());
     }
-    QVariant data(const QModelIndex&, int) const override { return {}; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) &&
+            this->checkIndex(index, QAbstractItemModel::CheckIndexOption::IndexIsValid))
+            return text(m_rows.at(index.row()));
+        return {};
+    }
     const Row& at(int row) const { return m_rows.at(row); }
     const QList<Row>& rows() const { return m_rows; }
 
 protected:
     virtual QString key(const Row& row) const = 0;
+    // What the row shows, as one sentence.
+    virtual QString text(const Row& row) const = 0;
 
     void replace(const QList<Row>& fresh)
     {

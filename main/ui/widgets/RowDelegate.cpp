@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -20,6 +21,17 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) con
 bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                               const QModelIndex& index)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // A view hands every typed key to the delegate first; only these press.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QList<Button> list = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space
+                                       ? buttons(option, index)
+                                       : QList<Button>();
+        if (list.isEmpty())
+            return false;
+        list.last().press();
+        return true;
+    }
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -6,7 +6,7 @@
 
 // The common part of the delegates that draw list rows: rows of one height, in the callout and
 // caption styles, with borderless buttons that a click presses and that explain themselves in a
-// tooltip.
+// tooltip. Return or Space on the current row presses its last button (the one at its end).
 class RowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -26,7 +26,7 @@ protected:
         QString help;
         std::function<void()> press;
     };
-    // The buttons the row of `index` shows in `option.rect`, as painted.
+    // The buttons the row of `index` shows in `option.rect`, as painted, leading to trailing.
     virtual QList<Button> buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const = 0;
     // How far apart rows follow each other.
     virtual int rowHeight() const = 0;

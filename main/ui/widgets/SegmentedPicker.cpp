@@ -27,6 +27,8 @@ public:
     {
         setText(label);
         setCheckable(true);
+        // Read as one of a set of radio buttons; the group keeps them exclusive.
+        setAutoExclusive(true);
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }

@@ -24,6 +24,8 @@ Stepper::Stepper(int minimum, int maximum, int step, QWidget* parent)
     }
     m_up->setObjectName(QStringLiteral("up"));
     m_down->setObjectName(QStringLiteral("down"));
+    m_up->setAccessibleName(QStringLiteral("Erhöhen"));
+    m_down->setAccessibleName(QStringLiteral("Verringern"));
     updateButtons();
 }
 

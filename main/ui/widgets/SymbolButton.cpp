@@ -1,8 +1,10 @@
 #include "ui/widgets/SymbolButton.h"
 
 #include "ui/look/Symbols.h"
+#include "ui/widgets/FocusRing.h"
 
 #include <QEvent>
+#include <QPainter>
 
 SymbolButton::SymbolButton(const QString& symbol, const QString& text, QWidget* parent)
     : QPushButton(text, parent), m_symbol(symbol)
@@ -51,6 +53,15 @@ QSize SymbolButton::sizeHint() const
 QSize SymbolButton::minimumSizeHint() const
 {
     return m_small ? sizeHint() : QPushButton::minimumSizeHint();
+}
+
+void SymbolButton::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    if (isFlat() && FocusRing::shown(*this)) {
+        QPainter painter(this);
+        FocusRing::paint(&painter, QRectF(rect()), 5, palette());
+    }
 }
 
 void SymbolButton::changeEvent(QEvent* event)

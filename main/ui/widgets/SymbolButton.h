@@ -26,6 +26,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The style draws no focus for a borderless button; the ring does.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void applyLook();

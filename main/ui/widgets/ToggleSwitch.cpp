@@ -1,12 +1,35 @@
 #include "ui/widgets/ToggleSwitch.h"
 
 #include "ui/look/Look.h"
+#include "ui/widgets/Accessibility.h"
+#include "ui/widgets/FocusRing.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+// Read as a check box: the position is its checked state, and pressing asks for the other one.
+class SwitchAccessible : public Accessibility::Clickable
+{
+public:
+    explicit SwitchAccessible(ToggleSwitch* toggle) : Clickable(toggle, QAccessible::CheckBox, toggleAction())
+    {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = Clickable::state();
+        state.checkable = true;
+        state.checked = static_cast<ToggleSwitch*>(button())->isOn();
+        return state;
+    }
+};
+
+} // namespace
+
 ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
 {
+    Accessibility::describe<ToggleSwitch, SwitchAccessible>();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [this] { emit switchRequested(!m_on); });
@@ -18,6 +41,9 @@ void ToggleSwitch::setOn(bool on)
         return;
     m_on = on;
     update();
+    QAccessible::State changed;
+    changed.checked = true;
+    Accessibility::announce(this, changed);
 }
 
 QSize ToggleSwitch::sizeHint() const
@@ -47,11 +73,6 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::white);
     painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
     painter.drawEllipse(QRectF(x, track.top() + 1, knob, knob));
-    if (hasFocus()) {
-        QColor ring = Look::color(Look::Tone::Accent, p);
-        ring.setAlphaF(0.5f);
-        painter.setPen(QPen(ring, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track, radius, radius);
-    }
+    if (FocusRing::shown(*this))
+        FocusRing::paint(&painter, QRectF(rect()), height() / 2.0, p, Look::Tone::Primary);
 }

@@ -75,14 +75,17 @@ LogView::LogView(FritzModel& model, QWidget* parent)
 
     m_filter->setObjectName(u"filter"_s);
     m_filter->setPlaceholderText(u"Filtern"_s);
+    m_filter->setAccessibleName(u"Filtern"_s);
     auto* reload = new SymbolButton(u"arrow.clockwise"_s);
     reload->setObjectName(u"reload"_s);
+    reload->setAccessibleName(u"Aktualisieren"_s);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(10, 10, 10, 10);
     bar->addWidget(m_filter, 1);
     bar->addWidget(reload);
 
     m_list->setObjectName(u"lines"_s);
+    m_list->setAccessibleName(u"Ereignisprotokoll"_s);
     m_list->setModel(m_lines);
     m_list->setItemDelegate(new WrappedLine(m_list, m_lines));
     m_list->setFont(Look::font(Look::TextStyle::Callout));
