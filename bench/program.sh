@@ -3,9 +3,12 @@
 # router on the router's real ports, in a private network namespace, under its own X server with a
 # tray, inside a private D-Bus session with an unlocked keyring holding the password and a recording
 # notification server (no notice ever reaches the real desktop). Per run:
-#   - GUI-thread CPU per poll cycle (median, p95): the sample router, and one with 2,000 hosts;
-#     next to it the same for a program that only sends a poll's three requests the same way
-#     (bench/helpers/MinimalPoller.cpp): what Qt's network stack costs the GUI thread by itself;
+#   - GUI-thread CPU per poll cycle (median, p95): the sample router, the same with the menu open
+#     on its overview, and one with 2,000 hosts; next to it the same for a program that only sends
+#     a poll's three requests the same way (bench/helpers/MinimalPoller.cpp): what Qt's network
+#     stack costs the GUI thread by itself; the whole process's CPU per cycle beside the first two;
+#   - instructions of the GUI thread per poll cycle (callgrind, once, after the runs), with the
+#     menu closed and open: time on a loaded machine is noisy, instruction counts are not;
 #   - idle memory (RSS, PSS from smaps_rollup) after a settle time, next to a minimal tray program
 #     (bench/helpers/MinimalTray.cpp) under the same X server, and its growth per poll cycle;
 #   - context switches per second at rest, all threads and the GUI thread;
@@ -15,7 +18,8 @@
 #   - start-up: exec -> tray icon shown (embedded by the tray host), the program and the minimal
 #     tray program started in turn (bench/helpers/IconTimer.cpp).
 # Environment: RUNS (3), CYCLES per CPU sample (40), SETTLE seconds (30), FIRST_STARTS (10),
-# CALLS (30), ICON_STARTS (10), BUILD_DIR (build). Results go to $BUILD_DIR/bench/program/<time>/.
+# CALLS (30), ICON_STARTS (10), INSTRUCTION_CYCLES (12), BUILD_DIR (build). Results go to
+# $BUILD_DIR/bench/program/<time>/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
@@ -28,9 +32,14 @@ if [ "${1:-}" = session ]; then
     # Rss and Pss in KiB, one line.
     memory() { awk '/^Rss:/ {r=$2} /^Pss:/ {p=$2} END {print r, p}' "/proc/$1/smaps_rollup"; }
     start_program() {
-        "$BUILD/main/zorvane" >>"$OUT/zorvane.log" 2>&1 &
+        $WRAPPER "$BUILD/main/zorvane" >>"$OUT/zorvane.log" 2>&1 &
         program=$!
         pids+=("$program")
+    }
+    # The running program shows its menu, as a second start or a click on the icon asks it to.
+    open_menu() {
+        dbus-send --session --type=method_call --dest=org.zorvane.Zorvane /org/zorvane/Zorvane \
+            org.zorvane.Zorvane.ShowMenu
     }
     case "$SCENARIO" in
     poll)
@@ -43,6 +52,35 @@ if [ "${1:-}" = session ]; then
         echo "memory_tray $(memory "$tray")" >>"$OUT/figures"
         "$BUILD/bench/helpers/process-sampler" "$program" "$ROUTER" $((CYCLES * 31 / 10 + 3)) \
             >>"$OUT/figures"
+        ;;
+    overview)
+        start_program
+        sleep "$SETTLE"
+        open_menu
+        sleep 5
+        "$BUILD/bench/helpers/process-sampler" "$program" "$ROUTER" $((CYCLES * 31 / 10 + 3)) \
+            >>"$OUT/figures"
+        ;;
+    instructions)
+        # Counting starts once the program has settled (and shown its menu, if asked for) and
+        # covers whole cycles as the sampler counts them, give or take the idle time of one.
+        WRAPPER="valgrind --tool=callgrind --separate-threads=yes --instr-atstart=no
+            --callgrind-out-file=$OUT/callgrind.out"
+        start_program
+        sleep $((SETTLE * 3))
+        if [ "$MENU" = open ]; then
+            open_menu
+            sleep 15
+        fi
+        callgrind_control --instr=on "$program" >/dev/null
+        "$BUILD/bench/helpers/process-sampler" "$program" "$ROUTER" $((INSTRUCTION_CYCLES * 31 / 10 + 3)) \
+            >"$OUT/sampled"
+        callgrind_control --dump "$program" >/dev/null
+        sleep 2
+        cycles=$(($(grep -c '^cycle ' "$OUT/sampled") + 1))
+        gui="$(ls -t "$OUT"/callgrind.out*-01 | head -n1)"
+        ir="$(awk '/^(summary|totals):/ {print $2; exit}' "$gui")"
+        echo "instructions_gui_per_cycle_menu_$MENU $((ir / cycles)) cycles $cycles" >>"$OUT/figures"
         ;;
     floor)
         "$BUILD/bench/helpers/minimal-poller" >>"$OUT/minimal-poller.log" 2>&1 &
@@ -105,14 +143,14 @@ cd "$here/.."
 export BUILD
 BUILD="$(realpath "${BUILD_DIR:-build}")"
 export CYCLES="${CYCLES:-40}" SETTLE="${SETTLE:-30}" FIRST_STARTS="${FIRST_STARTS:-10}" CALLS="${CALLS:-30}"
-export ICON_STARTS="${ICON_STARTS:-10}"
+export ICON_STARTS="${ICON_STARTS:-10}" INSTRUCTION_CYCLES="${INSTRUCTION_CYCLES:-12}" WRAPPER=""
 runs="${RUNS:-3}"
 results="$BUILD/bench/program/$(date +%Y%m%d-%H%M%S)"
 
-scenario() { # run name scenario hosts
+scenario() { # run name scenario hosts [menu]
     local dir="$results/run$1/$2"
     mkdir -p "$dir"
-    OUT="$dir" SCENARIO="$3" HOSTS="$4" unshare -rn "$here/program.sh" namespace
+    OUT="$dir" SCENARIO="$3" HOSTS="$4" MENU="${5:-closed}" unshare -rn "$here/program.sh" namespace
 }
 
 # Percentiles of the numbers on standard input: "median p95".
@@ -123,10 +161,14 @@ percentiles() {
 
 summarise() { # dir -> "figure value" lines
     local plain="$1/plain/figures" hosts="$1/hosts/figures" calls="$1/calls/figures" floor="$1/floor/figures"
+    local overview="$1/overview/figures"
     echo "cycle_cpu_ms $(awk '$1=="cycle" {print $3/1000}' "$plain" | percentiles)"
+    echo "cycle_cpu_overview_ms $(awk '$1=="cycle" {print $3/1000}' "$overview" | percentiles)"
+    echo "process_cpu_ms $(awk '$1=="cycle" {print $5/1000}' "$plain" | percentiles)"
+    echo "process_cpu_overview_ms $(awk '$1=="cycle" {print $5/1000}' "$overview" | percentiles)"
     echo "cycle_cpu_2000_hosts_ms $(awk '$1=="cycle" {print $3/1000}' "$hosts" | percentiles)"
     echo "cycle_cpu_minimal_poller_ms $(awk '$1=="cycle" {print $3/1000}' "$floor" | percentiles)"
-    echo "cycles_sampled $(grep -c '^cycle ' "$plain") $(grep -c '^cycle ' "$hosts") $(grep -c '^cycle ' "$floor")"
+    echo "cycles_sampled $(grep -c '^cycle ' "$plain") $(grep -c '^cycle ' "$overview") $(grep -c '^cycle ' "$hosts") $(grep -c '^cycle ' "$floor")"
     read -r prss ppss < <(awk '$1=="memory_program" {print $2, $3}' "$plain")
     read -r trss tpss < <(awk '$1=="memory_tray" {print $2, $3}' "$plain")
     echo "rss_mib_program_tray_ratio $(awk -v a="$prss" -v b="$trss" 'BEGIN {printf "%.1f %.1f %.2f", a/1024, b/1024, a/b}')"
@@ -149,13 +191,15 @@ summarise() { # dir -> "figure value" lines
 for run in $(seq "$runs"); do
     mkdir -p "$results/run$run"
     load_before="$(cut -d' ' -f1 /proc/loadavg)"
-    echo "run $run of $runs: poll cycles ($CYCLES each: sample router, 2,000 hosts, minimal poller side by side)" >&2
+    echo "run $run of $runs: poll cycles ($CYCLES each: sample router, menu open, 2,000 hosts, minimal poller side by side)" >&2
     scenario "$run" plain poll 0 &
     first=$!
     scenario "$run" floor floor 0 &
     second=$!
+    scenario "$run" overview overview 0 &
+    third=$!
     scenario "$run" hosts poll 2000
-    wait "$first" "$second"
+    wait "$first" "$second" "$third"
     echo "run $run of $runs: calls" >&2
     scenario "$run" calls first 0
     echo "run $run of $runs: start-up" >&2
@@ -164,6 +208,13 @@ for run in $(seq "$runs"); do
     # Other work on the machine stretches the wall-clock figures (RING -> notice) most.
     echo "load_average_start_end $load_before $(cut -d' ' -f1 /proc/loadavg)" >>"$results/run$run/summary"
 done
+
+echo "instructions: GUI thread per poll cycle under callgrind, menu closed and open" >&2
+scenario 0 instructions instructions 0 closed &
+first=$!
+scenario 0 instructions-menu instructions 0 open
+wait "$first"
+cat "$results/run0/instructions/figures" "$results/run0/instructions-menu/figures" >"$results/instructions"
 
 {
     echo "zorvane as a whole, $runs runs ($(git rev-parse --short HEAD 2>/dev/null || echo '?'), $(date -I))"
@@ -182,4 +233,5 @@ done
     echo " preemptions, which grow with the machine's load); ring: p50 p95 ms, notices lost, first notices that showed"
     echo " the number because the address book was still being read; icon: exec -> tray icon shown, median ms of"
     echo " the program and of the minimal tray, ratio)"
+    cat "$results/instructions"
 } | tee "$results/table"

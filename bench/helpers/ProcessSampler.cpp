@@ -5,7 +5,8 @@
 //
 //     process-sampler PID ROUTER_PID SECONDS
 //
-// Prints "cycle N CPU_US RSS_KIB" per whole cycle, then key-value lines (see the end of main()).
+// Prints "cycle N CPU_US RSS_KIB PROCESS_CPU_US" per whole cycle (the GUI thread's CPU, then all
+// threads' together), then key-value lines (see the end of main()).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,18 +125,21 @@ int main(int argc, char** argv)
     long long routerNs = processRunNs(router);
     auto routerLastActive = begin;
     long long cycleStartNs = -1; // GUI clock when the current cycle began; -1 before the first
+    long long cycleStartProcessNs = 0;
     int cycles = 0;
     for (auto now = begin; now - begin < length; now = std::chrono::steady_clock::now()) {
         std::this_thread::sleep_for(samplePeriod);
         now = std::chrono::steady_clock::now();
         const long long gui = firstNumber(guiClock);
+        const long long process = processRunNs(pid);
         const long long routerNow = processRunNs(router);
         if (routerNow != routerNs) {
             if (now - routerLastActive >= quietBetweenCycles) {
                 if (cycleStartNs >= 0)
-                    std::printf("cycle %d %.1f %lld\n", cycles++, double(gui - cycleStartNs) / 1e3,
-                                residentKiB(pid));
+                    std::printf("cycle %d %.1f %lld %.1f\n", cycles++, double(gui - cycleStartNs) / 1e3,
+                                residentKiB(pid), double(process - cycleStartProcessNs) / 1e3);
                 cycleStartNs = gui;
+                cycleStartProcessNs = process;
             }
             routerLastActive = now;
             routerNs = routerNow;

@@ -2,9 +2,6 @@
 #include "model/ListSource.h"
 #include "router/TR064Client.h"
 
-#include <QCoro/QCoroFuture>
-#include <QtConcurrent/QtConcurrentRun>
-
 QCoro::Task<TR064Result<std::optional<QList<XMLRecords::Record>>>> FritzModel::fetchList(ListSource source)
 {
     const auto router = client();
@@ -18,15 +15,14 @@ QCoro::Task<TR064Result<std::optional<QList<XMLRecords::Record>>>> FritzModel::f
     if (!current || named == answer->cend())
         co_return std::nullopt;
     const QString url = (source.onTR064Port ? router->baseURL() : QString()) + *named + source.query;
-    const auto document = co_await router->fetch(url);
-    if (!document)
-        co_return std::unexpected(document.error());
-    // A list can hold thousands of records: read them off the GUI thread.
-    const QFuture<QList<XMLRecords::Record>> reading = QtConcurrent::run(
-        [](QByteArray xml, QString record, qsizetype limit) { return XMLRecords::parse(xml, record, limit); },
-        *document, source.record, source.limit);
-    QList<XMLRecords::Record> records = co_await reading;
+    // A list can hold thousands of records: they are read where the download ran.
+    auto records =
+        co_await router->fetch(url, [record = source.record, limit = source.limit](const QByteArray& xml) {
+            return XMLRecords::parse(xml, record, limit);
+        });
+    if (!records)
+        co_return std::unexpected(records.error());
     if (!current)
         co_return std::nullopt;
-    co_return records;
+    co_return std::move(*records);
 }

@@ -15,6 +15,26 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
+// What the model keeps of the router's device description.
+struct DeviceDescription
+{
+    QString modelName;
+    QString firmware;
+    int wlanCount = 0;
+};
+
+DeviceDescription readDescription(const QByteArray& xml)
+{
+    const XMLLeaves::Map leaves = XMLLeaves::parse(xml);
+    const QList<XMLRecords::Record> services = XMLRecords::parse(xml, u"service"_s);
+    return {.modelName = leaves.value(u"modelName"_s),
+            .firmware = leaves.value(u"Display"_s),
+            .wlanCount = int(std::ranges::count_if(services, [](const XMLRecords::Record& service) {
+                const std::optional<QString> type = XMLRecords::first(service, u"serviceType"_s);
+                return type && type->contains(u"WLANConfiguration"_s);
+            }))};
+}
+
 QCoro::Task<> runAction(QPointer<FritzModel> model, QString label, FritzModel::Action action)
 {
     model->setBusy(label);
@@ -140,21 +160,14 @@ QCoro::Task<bool> FritzModel::loadDeviceInfo()
     if (!client)
         co_return false;
     const Epoch alive = epoch();
-    const TR064Result<QByteArray> description =
-        co_await client->fetch(client->baseURL() + u"/tr64desc.xml"_s);
+    const auto description = co_await client->fetch(client->baseURL() + u"/tr64desc.xml"_s, readDescription);
     if (!alive || !description)
         co_return false;
-
-    const XMLLeaves::Map leaves = XMLLeaves::parse(*description);
-    if (const QString name = leaves.value(u"modelName"_s); !name.isEmpty())
-        setModelName(name);
-    if (const QString display = leaves.value(u"Display"_s); !display.isEmpty())
-        setFirmware(display);
-    const QList<XMLRecords::Record> services = XMLRecords::parse(*description, u"service"_s);
-    setWlanCount(int(std::ranges::count_if(services, [](const XMLRecords::Record& service) {
-        const std::optional<QString> type = XMLRecords::first(service, u"serviceType"_s);
-        return type && type->contains(u"WLANConfiguration"_s);
-    })));
+    if (!description->modelName.isEmpty())
+        setModelName(description->modelName);
+    if (!description->firmware.isEmpty())
+        setFirmware(description->firmware);
+    setWlanCount(description->wlanCount);
     co_return true;
 }
 

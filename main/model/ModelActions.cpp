@@ -3,6 +3,7 @@
 #include "model/FritzModel.h"
 
 #include <QCoro/QCoroTimer>
+#include <QTimer>
 
 QCoro::Task<TR064Result<void>> ModelActions::call(QPointer<FritzModel> model,
                                                   std::shared_ptr<TR064Client> router, TR064Service service,
@@ -22,7 +23,12 @@ QCoro::Task<TR064Result<void>> ModelActions::reloadAfter(QPointer<FritzModel> mo
                                                          std::chrono::milliseconds pause,
                                                          QCoro::Task<> (FritzModel::*reload)())
 {
-    co_await QCoro::sleepFor(pause);
+    // A coarse timer may end the pause early; the router needs all of it to settle.
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(pause);
+    co_await timer;
     if (model)
         co_await (model.data()->*reload)();
     co_return {};

@@ -1,28 +1,26 @@
 #pragma once
 
-#include "router/DigestAuth.h"
+#include "router/RouterThread.h"
+#include "router/RouterTransport.h"
 #include "router/TR064Error.h"
 #include "router/TR064Services.h"
 #include "router/XMLLeaves.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
-#include <QFuture>
 #include <QMap>
-#include <QMutex>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QString>
-#include <QUrl>
 #include <chrono>
+#include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
 
 // The one object through which the program talks HTTP to the router: TR-064 SOAP calls,
 // plain downloads, the session-id login and home-automation commands.
-// Lives on the GUI thread; every operation is a coroutine that never blocks it.
+// Its coroutines are awaited on the thread that made the client; each request, its Digest
+// answer and the reading of its answer run on the router thread, and the awaiting coroutine
+// gets the outcome from one queued call.
 class TR064Client : public QObject
 {
     Q_OBJECT
@@ -30,6 +28,7 @@ public:
     using Arguments = QMap<QString, QString>;
 
     TR064Client(QString host, QString user, QString password, QObject* parent = nullptr);
+    // Requests still running end as cancelled (authFailed).
     ~TR064Client() override;
 
     bool hasCredentials() const { return !m_password.isEmpty(); }
@@ -43,6 +42,17 @@ public:
     QCoro::Task<TR064Result<XMLLeaves::Map>> soap(const TR064Service& service, QString action,
                                                   Arguments arguments = {});
     QCoro::Task<TR064Result<QByteArray>> fetch(QString url);
+    // Downloads `url` and reads the answer with `reader`, a function of the bytes that may run on
+    // any thread: the reading stays off the caller's thread.
+    template <class Reader>
+    QCoro::Task<TR064Result<std::invoke_result_t<Reader, const QByteArray&>>> fetch(QString url,
+                                                                                    Reader reader)
+    {
+        return RouterThread::run(m_transport,
+                                 [url = std::move(url), reader = std::move(reader)](RouterTransport& router) {
+                                     return router.read(url, reader);
+                                 });
+    }
     // Runs a prepared request and maps the HTTP status; soap, fetch and the login go through it.
     // A request without a transfer timeout of its own gets the client's 8 s; every request ends
     // after 60 s at the latest.
@@ -64,26 +74,15 @@ public:
 
     // Makes the cached session id older; tests only.
     void ageSessionForTesting(std::chrono::seconds age);
-    // Shortens the 60 s a request may take as a whole; tests only.
+    // The longest a request may take as a whole (60 s), shortened only by tests.
+    static int deadline();
     static void setDeadlineForTesting(std::chrono::milliseconds deadline);
 
     // Largest answer body accepted; beyond it a request fails instead of exhausting memory.
     static constexpr qint64 maxBodySize = 64 * 1024 * 1024;
 
 private:
-    void authorize(QNetworkRequest& request, const QByteArray& verb);
-    QNetworkReply* send(const QNetworkRequest& request, const QByteArray& verb, const QByteArray& body);
-    QCoro::Task<TR064Result<QString>> login();
-
     QString m_host;
-    QString m_user;
     QString m_password;
-    QNetworkAccessManager* m_network;
-    std::optional<DigestChallenge> m_digest; // the last challenge answered
-    QUrl m_digestURL;                        // the request that drew it
-    mutable QMutex m_lock;
-    std::optional<QString> m_cachedSID;
-    QFuture<TR064Result<QString>> m_login; // the login under way, if any
-    // Monotonic, so that a change of the wall clock neither extends nor ends a session early.
-    std::chrono::steady_clock::time_point m_sidTime;
+    std::shared_ptr<RouterTransport> m_transport;
 };

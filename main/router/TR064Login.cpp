@@ -1,4 +1,5 @@
 // The session-id login of the router's web interface and its home-automation requests.
+#include "router/RouterTransport.h"
 #include "router/StrictUtf8.h"
 #include "router/TR064Client.h"
 
@@ -7,7 +8,6 @@
 #include <QMutexLocker>
 #include <QNetworkRequest>
 #include <QPasswordDigestor>
-#include <QPointer>
 #include <QPromise>
 #include <QStringEncoder>
 #include <QUrl>
@@ -96,7 +96,7 @@ QFuture<TR064Result<QString>> shared(QCoro::Task<TR064Result<QString>> task)
 
 } // namespace
 
-QCoro::Task<TR064Result<QString>> TR064Client::sid()
+QCoro::Task<TR064Result<QString>> RouterTransport::sid(QString web)
 {
     std::optional<QString> cached;
     std::chrono::steady_clock::time_point obtained;
@@ -111,14 +111,14 @@ QCoro::Task<TR064Result<QString>> TR064Client::sid()
         co_return std::unexpected(TR064Error::noCredentials());
     // Callers that come while a login runs wait for it: one key derivation, not one per caller.
     if (m_login.isFinished())
-        m_login = shared(login());
+        m_login = shared(login(std::move(web)));
     const QFuture<TR064Result<QString>> login = m_login;
     co_return co_await login;
 }
 
-QCoro::Task<TR064Result<QString>> TR064Client::login()
+QCoro::Task<TR064Result<QString>> RouterTransport::login(QString web)
 {
-    const QString url = webURL() + QLatin1String("/login_sid.lua?version=2");
+    const QString url = web + QLatin1String("/login_sid.lua?version=2");
     const TR064Result<QByteArray> page = co_await fetch(url);
     if (!page)
         co_return std::unexpected(page.error());
@@ -126,11 +126,10 @@ QCoro::Task<TR064Result<QString>> TR064Client::login()
     if (challenge.isEmpty())
         co_return std::unexpected(TR064Error::badResponse());
 
-    // Key derivation takes tens of milliseconds: keep it off the caller's thread.
-    QPointer<TR064Client> self(this);
+    // Key derivation takes tens of milliseconds: other requests go on meanwhile.
     const TR064Result<QString> response =
         co_await QtConcurrent::run(challengeResponse, challenge, m_password);
-    if (!self)
+    if (m_closed)
         co_return std::unexpected(TR064Error::authFailed());
     if (!response)
         co_return std::unexpected(response.error());
@@ -152,13 +151,13 @@ QCoro::Task<TR064Result<QString>> TR064Client::login()
     co_return session;
 }
 
-QCoro::Task<TR064Result<QString>> TR064Client::aha(QString ain, QString command,
-                                                   std::optional<QString> parameter)
+QCoro::Task<TR064Result<QString>> RouterTransport::aha(QString web, QString ain, QString command,
+                                                       std::optional<QString> parameter)
 {
-    const TR064Result<QString> session = co_await sid();
+    const TR064Result<QString> session = co_await sid(web);
     if (!session)
         co_return std::unexpected(session.error());
-    QString url = webURL() + QLatin1String("/webservices/homeautoswitch.lua?ain=") +
+    QString url = web + QLatin1String("/webservices/homeautoswitch.lua?ain=") +
                   queryEncoded(ain.remove(u' ')) + QLatin1String("&switchcmd=") + queryEncoded(command) +
                   QLatin1String("&sid=") + queryEncoded(*session);
     if (parameter)
@@ -169,7 +168,7 @@ QCoro::Task<TR064Result<QString>> TR064Client::aha(QString ain, QString command,
     co_return strictUtf8(*answer).value_or(QString());
 }
 
-void TR064Client::ageSessionForTesting(std::chrono::seconds age)
+void RouterTransport::ageSession(std::chrono::seconds age)
 {
     QMutexLocker locker(&m_lock);
     m_sidTime -= age;

@@ -67,6 +67,7 @@ private slots:
     void otherChallengesGetNoPassword_data();
     void otherChallengesGetNoPassword();
     void concurrentCalls();
+    void workStaysOffTheCallersThread();
     void urlThatDoesNotFormSendsNothing_data();
     void urlThatDoesNotFormSendsNothing();
     void transportFailures_data();
@@ -307,11 +308,25 @@ void TestTR064Client::credentialsAreKeptForTheClient()
                  QStringLiteral("ok"));
     // The credential is kept for the client's life: later requests carry it at once.
     QCOMPARE(authorizations(m_router), QStringLiteral("-AAA"));
-    // ... but only to the port that asked for it.
+    // ... but only where the router asked for it: not to its open services on the same port,
+    // nor to a document outside the challenged folder, nor to another port.
+    QCOMPARE(
+        outcome(await(client.soap(QStringLiteral("/igdupnp/control/open"), service, QStringLiteral("Echo")))),
+        QStringLiteral("ok"));
+    m_router.setDocument(QStringLiteral("/description.xml"), "<a/>");
+    QCOMPARE(outcome(await(client.fetch(client.baseURL() + QStringLiteral("/description.xml")))),
+             QStringLiteral("ok"));
     m_router.setDocument(QStringLiteral("/elsewhere.xml"), "<a/>", FakeRouter::Port::Web);
     QCOMPARE(outcome(await(client.fetch(client.webURL() + QStringLiteral("/elsewhere.xml")))),
              QStringLiteral("ok"));
-    QCOMPARE(authorizations(m_router), QStringLiteral("-AAA-"));
+    QCOMPARE(authorizations(m_router), QStringLiteral("-AAA---"));
+    // Another service below the challenged folder gets it at once.
+    m_router.onSoap(QStringLiteral("/upnp/control/other"), QStringLiteral("GetInfo"),
+                    FakeRouter::SoapAnswer{});
+    QCOMPARE(outcome(await(
+                 client.soap(QStringLiteral("/upnp/control/other"), service, QStringLiteral("GetInfo")))),
+             QStringLiteral("ok"));
+    QCOMPARE(authorizations(m_router), QStringLiteral("-AAA---A"));
     m_router.clearRequests();
     TR064Client fresh(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("secret"));
     QCOMPARE(
@@ -378,6 +393,41 @@ void TestTR064Client::concurrentCalls()
         QCOMPARE(outcome(result), QStringLiteral("ok"));
         QCOMPARE(result->value(QStringLiteral("NewEcho")), QString::number(i));
     }
+}
+
+namespace {
+struct Threads
+{
+    QThread* reader = nullptr;
+    QThread* afterSoap = nullptr;
+    QThread* afterFetch = nullptr;
+};
+
+QCoro::Task<Threads> threadsOf(TR064Client& client)
+{
+    Threads seen;
+    const auto info =
+        co_await client.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo"));
+    seen.afterSoap = info ? QThread::currentThread() : nullptr;
+    const auto reader = co_await client.fetch(client.baseURL() + QStringLiteral("/list.xml"),
+                                              [](const QByteArray&) { return QThread::currentThread(); });
+    seen.reader = reader.value_or(nullptr);
+    seen.afterFetch = QThread::currentThread();
+    co_return seen;
+}
+} // namespace
+
+// The requests and the reading of their answers run elsewhere; the caller goes on where it was.
+void TestTR064Client::workStaysOffTheCallersThread()
+{
+    m_router.setDocument(QStringLiteral("/list.xml"), "<List><Item><A>1</A></Item></List>");
+    TR064Client client(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("secret"));
+    const Threads seen = await(threadsOf(client));
+    QCOMPARE(seen.afterSoap, QThread::currentThread());
+    QCOMPARE(seen.afterFetch, QThread::currentThread());
+    QVERIFY(seen.reader);
+    QVERIFY(seen.reader != QThread::currentThread());
+    QVERIFY(seen.reader != m_router.thread());
 }
 
 void TestTR064Client::urlThatDoesNotFormSendsNothing_data()
