@@ -252,19 +252,16 @@ private slots:
         ViewShots::save(&tab, u"system-long-texts"_s, 1);
     }
 
-    // The password lives in the secret service: it is read when access changes, not on every
-    // refresh.
-    void passwordIsReadOnAccessChanges()
+    // The actions follow the model's one answer about the password, as the menu's gate does.
+    void actionsFollowThePasswordAnswer()
     {
         FritzModel model;
         SystemTab tab(model, [](const QString&) {});
         tab.show();
         auto* actions = tab.findChild<QWidget*>(u"actions"_s);
         QVERIFY(!actions->isEnabled());
-        FritzModel::sampleMode = true; // stored behind the model's back
-        model.setOutages(outages(1));
-        QTRY_VERIFY(shown(tab, u"outage-0"_s));
-        QVERIFY(!actions->isEnabled());
+        QVERIFY(!shown(tab, u"current"_s));
+        FritzModel::sampleMode = true; // its placeholder answer, announced as a change of access
         emit model.accessChanged();
         QTRY_VERIFY(actions->isEnabled());
         QVERIFY(shown(tab, u"current"_s));
