@@ -14,9 +14,12 @@
 #   - context switches per second at rest, all threads and the GUI thread;
 #   - RING -> notice time (p50, p95): the first call after each start of the program with a
 #     5,000-card address book, as soon as it has connected to the call monitor and 300 ms later
-#     (during the first read of the address book), and calls to the running program.
+#     (during the first read of the address book), and calls to the running program;
+#   - start-up: exec -> tray icon shown (embedded by the tray host), the program and the minimal
+#     tray program started in turn (bench/helpers/IconTimer.cpp).
 # Environment: RUNS (3), CYCLES per CPU sample (40), SETTLE seconds (30), FIRST_STARTS (10),
-# CALLS (30), INSTRUCTION_CYCLES (12), BUILD_DIR (build). Results go to $BUILD_DIR/bench/program/<time>/.
+# CALLS (30), ICON_STARTS (10), INSTRUCTION_CYCLES (12), BUILD_DIR (build). Results go to
+# $BUILD_DIR/bench/program/<time>/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
@@ -107,6 +110,13 @@ if [ "${1:-}" = session ]; then
         timer=$!
         wait "$timer"
         ;;
+    startup)
+        for _ in $(seq "$ICON_STARTS"); do
+            "$BUILD/bench/helpers/icon-timer" "$BUILD/main/zorvane" | sed 's/^icon_ms/icon_ms_program/' >>"$OUT/figures"
+            "$BUILD/bench/helpers/icon-timer" "$BUILD/bench/helpers/minimal-tray" |
+                sed 's/^icon_ms/icon_ms_tray/' >>"$OUT/figures"
+        done
+        ;;
     esac
     exit 0
 fi
@@ -133,7 +143,7 @@ cd "$here/.."
 export BUILD
 BUILD="$(realpath "${BUILD_DIR:-build}")"
 export CYCLES="${CYCLES:-40}" SETTLE="${SETTLE:-30}" FIRST_STARTS="${FIRST_STARTS:-10}" CALLS="${CALLS:-30}"
-export INSTRUCTION_CYCLES="${INSTRUCTION_CYCLES:-12}" WRAPPER=""
+export ICON_STARTS="${ICON_STARTS:-10}" INSTRUCTION_CYCLES="${INSTRUCTION_CYCLES:-12}" WRAPPER=""
 runs="${RUNS:-3}"
 results="$BUILD/bench/program/$(date +%Y%m%d-%H%M%S)"
 
@@ -172,6 +182,10 @@ summarise() { # dir -> "figure value" lines
         echo "ring_ms_first_call_${delay}ms $(awk -v k="first_ring_ms_$delay" '$1==k && $2!="lost" {print $2}' "$calls" | percentiles) lost $(grep -c "first_ring_ms_$delay lost" "$calls" || true) by_number $(grep -c "first_ring_ms_$delay .* number" "$calls" || true)"
     done
     echo "ring_ms_running $(awk '$1=="ring_ms" && $2!="lost" {print $2}' "$calls" | percentiles) lost $(grep -c '^ring_ms lost' "$calls" || true)"
+    local startup="$1/startup/figures" program tray
+    program="$(awk '$1=="icon_ms_program" && $2!="lost" {print $2}' "$startup" | percentiles)"
+    tray="$(awk '$1=="icon_ms_tray" && $2!="lost" {print $2}' "$startup" | percentiles)"
+    echo "icon_ms_program_tray_ratio ${program%% *} ${tray%% *} $(awk -v a="${program%% *}" -v b="${tray%% *}" 'BEGIN {printf "%.2f", a/b}') lost $(grep -c 'lost' "$startup" || true)"
 }
 
 for run in $(seq "$runs"); do
@@ -188,6 +202,8 @@ for run in $(seq "$runs"); do
     wait "$first" "$second" "$third"
     echo "run $run of $runs: calls" >&2
     scenario "$run" calls first 0
+    echo "run $run of $runs: start-up" >&2
+    scenario "$run" startup startup 0
     summarise "$results/run$run" >"$results/run$run/summary"
     # Other work on the machine stretches the wall-clock figures (RING -> notice) most.
     echo "load_average_start_end $load_before $(cut -d' ' -f1 /proc/loadavg)" >>"$results/run$run/summary"
@@ -215,6 +231,7 @@ cat "$results/run0/instructions/figures" "$results/run0/instructions-menu/figure
     echo "(cpu: median p95 per cycle, idle wake-ups included; memory: program MiB, minimal tray MiB, ratio;"
     echo " switches: all threads, GUI thread, voluntary ones of all threads (wake-ups; the rest are"
     echo " preemptions, which grow with the machine's load); ring: p50 p95 ms, notices lost, first notices that showed"
-    echo " the number because the address book was still being read)"
+    echo " the number because the address book was still being read; icon: exec -> tray icon shown, median ms of"
+    echo " the program and of the minimal tray, ratio)"
     cat "$results/instructions"
 } | tee "$results/table"

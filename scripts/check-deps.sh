@@ -30,6 +30,8 @@ while IFS= read -r entry; do
     type="${type%%=*}"
     [[ "$value" == /usr/* ]] || continue
     [[ -n "${skipped[$name]:-}" ]] && ! linked "$value" && continue
+    # A pkg-config library no link line uses: a module an earlier configure asked for, left in the cache.
+    [[ "$name" == pkgcfg_lib_* ]] && ! linked "$value" && continue
     if [[ "$type" == FILEPATH ]]; then
         files+=("$value")
     elif [[ "$name" == *_DIR ]]; then

@@ -53,6 +53,7 @@ const QStringList sampleNumbers = {QStringLiteral("030 1234567"), QStringLiteral
 QCoro::Task<> SelfTest::run()
 {
     FritzModel& model = FritzModel::shared();
+    co_await model.readPassword(Keychain::Unlock::ask);
     const auto client = model.newClient();
     model.useClient(client);
     Report report;

@@ -4,7 +4,7 @@
 #include "model/Notifier.h"
 #include "model/QueuedConfirmer.h"
 #include "model/Settings.h"
-#include "router/Keychain.h"
+#include "router/KeychainWatch.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -12,7 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString passwordAccount = u"password"_s;
 constexpr int lastMinute = 24 * 60 - 1; // of a day, for the do-not-disturb times
 
 // The watch list as stored; the settings file cannot tell a one-element list from a text.
@@ -32,8 +31,9 @@ bool FritzModel::sampleMode = false;
 
 FritzModel::FritzModel(QObject* parent)
     : QObject(parent), m_popup(new CallPopupController(this)), m_notifier(new Notifier(this)),
-      m_confirmer(std::make_shared<QueuedConfirmer>())
+      m_keychainWatch(new KeychainWatch(this)), m_confirmer(std::make_shared<QueuedConfirmer>())
 {
+    connect(m_keychainWatch, &KeychainWatch::changed, this, &FritzModel::recheckPassword);
     m_watched = storedWatchList();
     if (auto outages = Outage::decodeList(setting(u"outages"_s).toByteArray()))
         m_outages = std::move(*outages);
@@ -114,17 +114,6 @@ void FritzModel::setNotifyUpdate(bool value) { setSetting(u"notifyUpdate"_s, val
 int FritzModel::monthlyLimitGB() const { return Settings::shared().wholeNumber(u"monthlyLimitGB"_s, 0, 0, 5000); }
 void FritzModel::setMonthlyLimitGB(int value) { setSetting(u"monthlyLimitGB"_s, value); }
 // clang-format on
-
-QString FritzModel::password() const
-{
-    return sampleMode ? u"demo"_s : Keychain::get(passwordAccount);
-}
-
-void FritzModel::setPassword(const QString& value)
-{
-    Keychain::set(value, passwordAccount);
-    emit accessChanged();
-}
 
 std::optional<LiveCall> FritzModel::activeCall() const
 {

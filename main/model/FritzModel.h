@@ -4,6 +4,7 @@
 #include "model/Records.h"
 #include "model/TrafficCounter.h"
 #include "router/CallMonitor.h"
+#include "router/Keychain.h"
 #include "router/TR064Error.h"
 #include "router/XMLRecords.h"
 
@@ -27,6 +28,7 @@
 class CallPopupController;
 class Confirmer;
 struct ListSource;
+class KeychainWatch;
 class Notifier;
 class TR064Client;
 
@@ -86,9 +88,16 @@ public:
     int monthlyLimitGB() const;
     void setMonthlyLimitGB(int value);
 
-    // ---- The router password, kept in the secret service only.
+    // ---- The router password, kept in the secret service only (FritzModelPassword.cpp). The
+    // model keeps the store's last answer, which every view shares, so none of them waits on the
+    // store; it is read again when the store tells of a change and after a save.
+    // Empty while none is stored or the store has not answered.
     QString password() const;
+    bool hasPassword() const { return !password().isEmpty(); }
+    // Takes effect at once; the store is written in the background, then read back.
     void setPassword(const QString& value);
+    // Asks the store; with Keychain::Unlock::ask a locked keyring may ask the user.
+    QCoro::Task<> readPassword(Keychain::Unlock unlock);
 
     // ---- Published state.
     const QString& modelName() const { return m_modelName; }
@@ -356,6 +365,13 @@ private:
     }
 
     QCoro::Task<> pollLoop(quint64 generation);
+    QCoro::Task<> startWithPassword();
+    // Writes what setPassword() left to store, one write at a time, the newest value last.
+    QCoro::Task<> storePasswords();
+    // The store's answer of the read or write numbered `ticket`; an older answer than the last one
+    // taken is dropped.
+    void answerPassword(quint64 ticket, const QString& value);
+    void recheckPassword();
     // What the address book adds to a live call once it has been read, and the card's photo,
     // both fetched off the GUI thread. A ring notice posted without the name is replaced.
     QCoro::Task<> completeCaller(LiveCall call, bool noticed);
@@ -419,6 +435,15 @@ private:
     std::shared_ptr<RecordingPlayer> m_player;
     CallPopupController* m_popup;
     Notifier* m_notifier;
+    KeychainWatch* m_keychainWatch;
+    std::optional<QString> m_password;        // the store's last answer; none before its first
+    quint64 m_passwordTickets = 0;            // numbers the reads and writes in the order they began
+    quint64 m_passwordAnswered = 0;           // the ticket of the answer taken last
+    std::optional<QString> m_passwordToStore; // the newest value not yet being written
+    bool m_passwordWriting = false;           // its read-back afterwards stands for the changes heard
+    bool m_passwordRecheck = false;           // a read for changes heard is due
+    // Started before the store's first answer: built again once it brings a password.
+    bool m_clientAwaitsPassword = false;
     int m_wlanCount = 0;
     std::shared_ptr<Confirmer> m_confirmer;
 };

@@ -60,7 +60,7 @@ void FritzModel::start()
     connect(m_notifier, &Notifier::callback, this, &FritzModel::dial);
     if (useMacContacts())
         MacContacts::requestAccess();
-    restart();
+    startWithPassword();
     if (QCoreApplication::arguments().contains(u"--test-call"_s))
         QTimer::singleShot(2s, this, &FritzModel::simulateCall);
 }

@@ -1,63 +1,61 @@
 #include "router/Keychain.h"
 
+#include "router/SecretService.h"
 #include "router/StrictUtf8.h"
 
-// GLib names a struct field `signals`, which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <libsecret/secret.h>
-#pragma pop_macro("signals")
+using namespace Qt::StringLiterals;
 
 namespace {
 
-// Items are matched by their attributes only, so items written by other tools
+// Items are matched by these two attributes only, so items written by other tools
 // (`secret-tool store service Zorvane account password`) are found as well.
-const SecretSchema* schema()
+SecretService::Attributes matching(const QString& account)
 {
-    static const SecretSchema s = {"org.zorvane.Password",
-                                   SECRET_SCHEMA_DONT_MATCH_NAME,
-                                   {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                    {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                    {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                   0,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr,
-                                   nullptr};
-    return &s;
+    return {{u"service"_s, u"Zorvane"_s}, {u"account"_s, account}};
 }
 
-constexpr const char* service = "Zorvane";
+// What our items carried from the start, the schema name included, so that every version of the
+// program and the desktop's keyring tools describe them alike.
+SecretService::Attributes stored(const QString& account)
+{
+    SecretService::Attributes attributes = matching(account);
+    attributes.insert(u"xdg:schema"_s, u"org.zorvane.Password"_s);
+    return attributes;
+}
 
 } // namespace
 
-// The synchronous calls spin a private GLib context, not Qt's event loop, so no model code
-// runs while they wait.
-QString Keychain::get(const QString& account)
+QCoro::Task<std::optional<QString>> Keychain::get(QString account, Unlock unlock)
 {
-    const QByteArray name = account.toUtf8();
-    SecretValue* value = secret_password_lookup_binary_sync(schema(), nullptr, nullptr, "service", service,
-                                                            "account", name.constData(), nullptr);
-    if (!value)
-        return {};
-    gsize length = 0;
-    const char* bytes = secret_value_get(value, &length);
-    QString text = strictUtf8(QByteArrayView(bytes, qsizetype(length))).value_or(QString());
-    secret_value_unref(value);
-    return text;
+    std::optional<SecretService::Found> found = co_await SecretService::search(matching(account));
+    if (!found)
+        co_return std::nullopt;
+    if (found->unlocked.isEmpty() && !found->locked.isEmpty()) {
+        if (unlock == Unlock::never || !co_await SecretService::unlock(found->locked))
+            co_return std::nullopt;
+        found = co_await SecretService::search(matching(account));
+        if (!found || found->unlocked.isEmpty())
+            co_return std::nullopt;
+    }
+    if (found->unlocked.isEmpty())
+        co_return QString();
+    const std::optional<QByteArray> bytes = co_await SecretService::secret(found->unlocked.first());
+    if (!bytes)
+        co_return std::nullopt;
+    co_return strictUtf8(*bytes).value_or(QString());
 }
 
-void Keychain::set(const QString& value, const QString& account)
+QCoro::Task<> Keychain::set(QString value, QString account)
 {
-    const QByteArray name = account.toUtf8();
-    secret_password_clear_sync(schema(), nullptr, nullptr, "service", service, "account", name.constData(),
-                               nullptr);
-    if (value.isEmpty())
-        return;
-    const QByteArray secret = value.toUtf8();
-    secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, "Zorvane", secret.constData(), nullptr,
-                               nullptr, "service", service, "account", name.constData(), nullptr);
+    const std::optional<SecretService::Found> found = co_await SecretService::search(matching(account));
+    if (!found)
+        co_return;
+    // Unlocking the old items unlocks their keyring too: the user is asked at most once.
+    if (!found->locked.isEmpty() && !co_await SecretService::unlock(found->locked))
+        co_return;
+    for (const QDBusObjectPath& item : found->unlocked + found->locked)
+        co_await SecretService::remove(item);
+    if (!value.isEmpty())
+        co_await SecretService::create(SecretService::defaultCollection, u"Zorvane"_s, stored(account),
+                                       value.toUtf8());
 }

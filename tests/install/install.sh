@@ -28,6 +28,10 @@ exec_name="$(sed -n 's/^Exec=//p' "$entry")"
     fail "Exec=$exec_name does not start the installed program"
 icon_name="$(sed -n 's/^Icon=//p' "$entry")"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "no icon $icon_name in the hicolor theme"
+for size in 16 22 24 32 48 64 128 256; do
+    [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$icon_name.png" ] ||
+        fail "no ${size} px icon $icon_name in the hicolor theme"
+done
 
 # The installed program runs on its own; the screenshot mode needs no display. Its overview
 # pictures hold the charts, which come from the chart plugin: Qt Charts is no part of the program.

@@ -1,9 +1,10 @@
 #include "model/CallPopupController.h"
 #include "model/FritzModel.h"
 #include "model/Settings.h"
-#include "router/Keychain.h"
 #include "support/SettingsSandbox.h"
+#include "support/StoredPassword.h"
 
+#include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -287,16 +288,17 @@ private slots:
         QCOMPARE(settings().value(u"outages"_s).toByteArray(), stored);
     }
 
+    // The model answers at once with what it was told last; the store follows in the background.
     void passwordLivesInTheKeychain()
     {
         FritzModel model;
-        QString storedWhenAnnounced;
-        connect(&model, &FritzModel::accessChanged, this,
-                [&] { storedWhenAnnounced = Keychain::get(u"password"_s); });
+        QString answerWhenAnnounced;
+        connect(&model, &FritzModel::accessChanged, this, [&] { answerWhenAnnounced = model.password(); });
 
         model.setPassword(u"geheim & sicher"_s);
-        QCOMPARE(storedWhenAnnounced, u"geheim & sicher"_s);
-        QCOMPARE(model.password(), u"geheim & sicher"_s);
+        QCOMPARE(answerWhenAnnounced, u"geheim & sicher"_s);
+        QVERIFY(model.hasPassword());
+        QTRY_COMPARE(StoredPassword::read(), u"geheim & sicher"_s);
         QVERIFY(!settings().allKeys().contains(u"password"_s));
 
         FritzModel::sampleMode = true;
@@ -305,8 +307,25 @@ private slots:
         QCOMPARE(placeholder, u"demo"_s);
 
         model.setPassword(QString());
-        QCOMPARE(Keychain::get(u"password"_s), QString());
         QCOMPARE(model.password(), QString());
+        QTRY_COMPARE(StoredPassword::read(), QString());
+        QCOMPARE(model.password(), QString()); // the read-back agrees
+    }
+
+    // What another program stores or removes reaches the model without being asked for.
+    void changesByOthersAreHeard()
+    {
+        StoredPassword::clear();
+        FritzModel model;
+        QCoro::waitFor(model.readPassword(Keychain::Unlock::never));
+        QVERIFY(!model.hasPassword());
+        QSignalSpy announced(&model, &FritzModel::accessChanged);
+
+        StoredPassword::store("von außen");
+        QTRY_COMPARE(model.password(), u"von außen"_s);
+        StoredPassword::clear();
+        QTRY_VERIFY(!model.hasPassword());
+        QCOMPARE(announced.size(), 2);
     }
 
     void derivedValues()

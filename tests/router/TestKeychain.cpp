@@ -1,5 +1,7 @@
 #include "router/Keychain.h"
+#include "support/SecretTool.h"
 
+#include <QCoro/QCoroTask>
 #include <QProcess>
 #include <QTest>
 #include <QUuid>
@@ -10,22 +12,18 @@ class TestKeychain : public QObject
 {
     Q_OBJECT
 
+    static std::optional<QString> get(const QString& account)
+    {
+        return QCoro::waitFor(Keychain::get(account, Keychain::Unlock::never));
+    }
+    static void set(const QString& value, const QString& account)
+    {
+        QCoro::waitFor(Keychain::set(value, account));
+    }
+
     // A fresh account per case keeps the parallel test processes apart.
     static QString freshAccount() { return "test-" + QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-    static QByteArray secretTool(const QStringList& arguments, const QByteArray& input = {},
-                                 int* exitCode = nullptr)
-    {
-        QProcess p;
-        p.start("secret-tool", arguments);
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(20000))
-            qFatal("secret-tool did not finish");
-        if (exitCode)
-            *exitCode = p.exitCode();
-        return p.readAllStandardOutput();
-    }
     static QByteArray toolLookup(const QString& account, int* exitCode = nullptr)
     {
         return secretTool({"lookup", "service", "Zorvane", "account", account}, {}, exitCode);
@@ -38,7 +36,7 @@ class TestKeychain : public QObject
     }
 
 private slots:
-    void neverWrittenReadsEmpty() { QCOMPARE(Keychain::get(freshAccount()), QString()); }
+    void neverWrittenReadsEmpty() { QCOMPARE(get(freshAccount()), QString()); }
 
     void roundTrip_data()
     {
@@ -54,53 +52,68 @@ private slots:
         QFETCH(QString, value);
 
         const QString ours = freshAccount();
-        Keychain::set(value, ours);
-        QCOMPARE(Keychain::get(ours), value);
+        set(value, ours);
+        QCOMPARE(get(ours), value);
         int exitCode = -1;
         QCOMPARE(toolLookup(ours, &exitCode), value.toUtf8());
         QCOMPARE(exitCode, 0);
 
         const QString theirs = freshAccount();
         toolStore(theirs, value.toUtf8());
-        QCOMPARE(Keychain::get(theirs), value);
+        QCOMPARE(get(theirs), value);
+    }
+
+    // An item as earlier versions of the program stored it, with their schema's name.
+    void earlierItemIsFound()
+    {
+        const QString account = freshAccount();
+        int exitCode = -1;
+        secretTool({"store", "--label=Zorvane", "xdg:schema", "org.zorvane.Password", "service", "Zorvane",
+                    "account", account},
+                   "von früher", &exitCode);
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(get(account), QString::fromUtf8("von früher"));
     }
 
     void emptyValueDeletes()
     {
         const QString account = freshAccount();
-        Keychain::set("secret", account);
-        Keychain::set("", account);
-        QCOMPARE(Keychain::get(account), QString());
+        set("secret", account);
+        set("", account);
+        QCOMPARE(get(account), QString());
         int exitCode = 0;
         QCOMPARE(toolLookup(account, &exitCode), QByteArray());
         QVERIFY(exitCode != 0);
 
         // Deleting what is not there is no failure either.
-        Keychain::set("", account);
-        QCOMPARE(Keychain::get(account), QString());
+        set("", account);
+        QCOMPARE(get(account), QString());
     }
 
     void writeReplacesTheOneItem()
     {
         const QString account = freshAccount();
-        Keychain::set("first", account);
-        Keychain::set("second", account);
-        Keychain::set("second", account);
+        set("first", account);
+        set("second", account);
+        set("second", account);
         const QByteArray items =
             secretTool({"search", "--all", "--unlock", "service", "Zorvane", "account", account});
         QCOMPARE(items.count("[/"), 1);
         QVERIFY(items.contains("secret = second"));
-        QCOMPARE(Keychain::get(account), QString("second"));
+        // Described as every version of the program has described it.
+        QVERIFY(items.contains("label = Zorvane"));
+        QVERIFY(items.contains("schema = org.zorvane.Password"));
+        QCOMPARE(get(account), QString("second"));
     }
 
     void otherAccountsUntouched()
     {
         const QString a = freshAccount();
         const QString b = freshAccount();
-        Keychain::set("for a", a);
-        Keychain::set("for b", b);
-        Keychain::set("", a);
-        QCOMPARE(Keychain::get(b), QString("for b"));
+        set("for a", a);
+        set("for b", b);
+        set("", a);
+        QCOMPARE(get(b), QString("for b"));
     }
 
     void invalidUtf8ReadsEmpty()
@@ -108,7 +121,7 @@ private slots:
         const QString account = freshAccount();
         toolStore(account, QByteArray("ab\xff\xfe", 4));
         QCOMPARE(toolLookup(account), QByteArray("ab\xff\xfe", 4));
-        QCOMPARE(Keychain::get(account), QString());
+        QCOMPARE(get(account), QString());
     }
 };
 

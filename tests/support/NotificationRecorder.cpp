@@ -1,14 +1,12 @@
 #include "support/NotificationRecorder.h"
 
 #include "model/Notifier.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QFile>
 #include <QTest>
-#include <csignal>
-#include <sys/prctl.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,19 +15,6 @@ const QString serverConnection = u"zorvane-notification-server"_s;
 const QString clientConnection = u"zorvane-notification-client"_s;
 const QString serviceName = u"org.freedesktop.Notifications"_s;
 const QString objectPath = u"/org/freedesktop/Notifications"_s;
-
-// No service files: a call to a name nobody owns fails instead of starting anything.
-const char* busConfig = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                        "<busconfig>\n"
-                        "  <type>session</type>\n"
-                        "  <listen>unix:dir=%1</listen>\n"
-                        "  <policy context=\"default\">\n"
-                        "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                        "    <allow eavesdrop=\"true\"/>\n"
-                        "    <allow own=\"*\"/>\n"
-                        "  </policy>\n"
-                        "</busconfig>\n";
 } // namespace
 
 // The object the bus calls; it hands every call to the recorder.
@@ -65,19 +50,10 @@ NotificationRecorder::NotificationRecorder(Bus bus)
         startService();
         return;
     }
-    QFile config(m_dir.filePath(u"bus.conf"_s));
-    if (!m_dir.isValid() || !config.open(QIODevice::WriteOnly))
+    m_bus = std::make_unique<PrivateBus>();
+    const QString& address = m_bus->address();
+    if (address.isEmpty())
         return;
-    config.write(QString::fromLatin1(busConfig).arg(m_dir.path()).toUtf8());
-    config.close();
-
-    // The daemon goes with this process even when a test crashes.
-    m_daemon.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    m_daemon.start(u"dbus-daemon"_s,
-                   {u"--nofork"_s, u"--print-address=1"_s, u"--config-file="_s + config.fileName()});
-    if (!m_daemon.waitForStarted() || !m_daemon.waitForReadyRead(5000))
-        return;
-    const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
 
     QDBusConnection server = QDBusConnection::connectToBus(address, serverConnection);
     QDBusConnection client = QDBusConnection::connectToBus(address, clientConnection);
@@ -95,10 +71,6 @@ NotificationRecorder::~NotificationRecorder()
     Notifier::useConnection({});
     QDBusConnection::disconnectFromBus(clientConnection);
     QDBusConnection::disconnectFromBus(serverConnection);
-    if (m_daemon.state() != QProcess::NotRunning) {
-        m_daemon.terminate();
-        m_daemon.waitForFinished(2000);
-    }
 }
 
 void NotificationRecorder::startService()

@@ -2,12 +2,12 @@
 
 #include <QList>
 #include <QObject>
-#include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantMap>
+#include <memory>
 
 class NotificationService;
+class PrivateBus;
 
 // A notification server of our own for tests. It starts a private D-Bus daemon for this test
 // process, owns org.freedesktop.Notifications there, records every Notify call and answers it
@@ -73,8 +73,7 @@ private:
     void startService();
     uint record(Notice notice);
 
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
+    std::unique_ptr<PrivateBus> m_bus;
     QString m_server; // name of the connection the server object lives on
     bool m_running = false;
     QList<Notice> m_notices;

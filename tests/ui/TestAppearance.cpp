@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
@@ -202,7 +203,18 @@ private slots:
         QCOMPARE(lines.value(0), u"Zorvane "_s + AppInfo::version());
         QCOMPARE(lines.value(1), u"© "_s + AppInfo::year() + u' ' + AppInfo::author());
         QVERIFY(!AppInfo::version().isEmpty());
-        QVERIFY(!AppInfo::icon().pixmap(48).isNull());
+        const QIcon icon = AppInfo::icon();
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+        const QImage drawn = icon.pixmap(48).toImage();
+        QCOMPARE(drawn.size(), QSize(48, 48));
+        QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0); // the tile's rounded corner
+        const QColor tile = drawn.pixelColor(24, 4);
+        QVERIFY2(tile.alpha() == 255 && tile.blue() > 200 && tile.red() < 100, qPrintable(tile.name()));
+        // Drawn from the rendered sizes: Qt's SVG icon engine stays out of the process.
+        QFile maps(u"/proc/self/maps"_s);
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("svgicon"));
 
         m_opened.clear();
         emit about.findChild<QLabel*>(u"mail"_s)->linkActivated(u"mail"_s);

@@ -1,10 +1,8 @@
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
 #include "ui/look/Look.h"
-#include "ui/look/Symbols.h"
 #include "ui/widgets/Row.h"
 #include "ui/widgets/Section2.h"
-#include "ui/widgets/SymbolView.h"
 #include "ui/widgets/Text.h"
 #include "ui/widgets/ViewRefresh.h"
 
@@ -12,12 +10,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -41,30 +37,6 @@ double contrast(QColor front, const QColor& back)
     return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
 }
 
-// Every pixel that is mostly opaque has the tint's colour, and there is at least one.
-bool isSilhouette(const QImage& image, const QColor& tint)
-{
-    bool painted = false;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() > 128) {
-                painted = true;
-                if (pixel.rgb() != tint.rgb())
-                    return false;
-            }
-        }
-    return painted;
-}
-
-bool fillsEverything(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).alpha() < 250)
-                return false;
-    return true;
-}
 } // namespace
 
 class TestLook : public QObject
@@ -74,76 +46,6 @@ class TestLook : public QObject
 
 private slots:
     void initTestCase() { Look::setUpApplication(); }
-
-    void everySymbolHasAMonochromeDesign()
-    {
-        QStringList missing;
-        for (const QString& name : Symbols::names())
-            if (Symbols::breezeFile(Symbols::iconName(name), 16).isEmpty() || Symbols::icon(name).isNull())
-                missing << name + u'=' + Symbols::iconName(name);
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", "_s)));
-        for (const QString& name : Symbols::names())
-            for (const int size : {16, 22})
-                for (const qreal ratio : {1.0, 2.0}) {
-                    const QPixmap symbol = Symbols::pixmap(name, size, Qt::red, ratio);
-                    QCOMPARE(symbol.deviceIndependentSize(), QSizeF(size, size));
-                    QVERIFY2(isSilhouette(symbol.toImage(), Qt::red), qPrintable(name));
-                }
-        QVERIFY(Symbols::pixmap(u"no.such.symbol"_s, 16, Qt::red, 1).isNull());
-    }
-
-    void designNearestInSize_data()
-    {
-        QTest::addColumn<int>("size");
-        QTest::addColumn<QString>("folder");
-        QTest::newRow("small") << 10 << u"/16/"_s;
-        QTest::newRow("16") << 16 << u"/16/"_s;
-        QTest::newRow("between, nearer 16") << 18 << u"/16/"_s;
-        QTest::newRow("between, nearer 22") << 20 << u"/22/"_s;
-        // Larger Breeze designs are coloured artwork; the 22 design is scaled up instead.
-        QTest::newRow("large") << 48 << u"/22/"_s;
-    }
-    void designNearestInSize()
-    {
-        QFETCH(int, size);
-        QFETCH(QString, folder);
-        QVERIFY(Symbols::breezeFile(u"edit-copy"_s, size).contains(folder));
-    }
-
-    // A desktop theme lends a symbol its one-colour icon of the very name only: Qt would answer
-    // a missing name with a shorter one of the desktop theme.
-    void desktopThemeLendsOnlyItsOwnSymbolicIcons()
-    {
-        QTemporaryDir themes;
-        QDir(themes.path()).mkpath(u"Plain/16"_s);
-        QFile index(themes.filePath(u"Plain/index.theme"_s));
-        QVERIFY(index.open(QIODevice::WriteOnly));
-        index.write("[Icon Theme]\nName=Plain\nDirectories=16\n[16]\nSize=16\nType=Fixed\n");
-        index.close();
-        const QByteArray square = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
-                                  R"(<rect width="16" height="16" fill="#00f"/></svg>)";
-        for (const char* icon : {"edit-copy-symbolic", "network-wireless", "network-wireless-symbolic"}) {
-            QFile file(themes.filePath(u"Plain/16/"_s + QString::fromLatin1(icon) + u".svg"_s));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(square);
-        }
-        const QStringList paths = QIcon::themeSearchPaths();
-        const QString theme = QIcon::themeName();
-        QIcon::setThemeSearchPaths(QStringList(themes.path()) + paths);
-        QIcon::setThemeName(u"Plain"_s);
-        const auto symbol = [](const char16_t* name) {
-            return Symbols::pixmap(QString::fromUtf16(name), 16, Qt::red, 1).toImage();
-        };
-        const bool copyLent = fillsEverything(symbol(u"doc.on.doc"));
-        const bool wifiLent = fillsEverything(symbol(u"wifi"));
-        // "sensor" is "network-wireless-hotspot": the theme has only a shorter name.
-        const bool sensorLent = fillsEverything(symbol(u"sensor"));
-        QIcon::setThemeName(theme);
-        QIcon::setThemeSearchPaths(paths);
-        QVERIFY(copyLent);
-        QVERIFY(wifiLent);
-        QVERIFY(!sensorLent);
-    }
 
     // Named colours stay readable on our light and dark windows: text needs 4.5, symbols 3.
     void tonesAreReadable_data()
@@ -379,22 +281,6 @@ private slots:
         column->addLayout(tones);
         ViewShots::save(&panel, u"look-light"_s, 1);
         ViewShots::save(&panel, u"look-dark"_s, 2);
-
-        // Every symbol, by name, in three tones and both design sizes.
-        QWidget sheet;
-        auto* grid = new QGridLayout(&sheet);
-        grid->setHorizontalSpacing(8);
-        QStringList names = Symbols::names();
-        names.sort();
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const int row = int(i % 26), block = int(i / 26) * 5;
-            grid->addWidget(new Text(names[i], S::Caption2, T::Secondary), row, block);
-            grid->addWidget(new SymbolView(names[i], T::Primary, 16), row, block + 1);
-            grid->addWidget(new SymbolView(names[i], T::Accent, 16), row, block + 2);
-            grid->addWidget(new SymbolView(names[i], T::Red, 22), row, block + 3);
-        }
-        ViewShots::save(&sheet, u"symbols-light"_s, 1);
-        ViewShots::save(&sheet, u"symbols-dark"_s, 2);
     }
 };
 

@@ -1,9 +1,9 @@
 #include "devmodes/SampleData.h"
 #include "model/FritzModel.h"
 #include "model/Settings.h"
-#include "router/Keychain.h"
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
+#include "support/StoredPassword.h"
 #include "support/ViewShots.h"
 #include "ui/look/Look.h"
 #include "ui/menu/ActiveCallRow.h"
@@ -84,11 +84,17 @@ private slots:
     void init()
     {
         SettingsSandbox::clear();
-        Keychain::set({}, u"password"_s);
+        StoredPassword::clear();
         m_model = std::make_unique<FritzModel>();
     }
 
-    void cleanup() { m_model.reset(); }
+    void cleanup()
+    {
+        // The last save has reached the store before the next case begins: its change would reach
+        // the next case's model.
+        QTRY_COMPARE(StoredPassword::read(), m_model->password());
+        m_model.reset();
+    }
 
     void needsAuth_data()
     {
@@ -179,23 +185,18 @@ private slots:
         QTRY_COMPARE(shown(menu.view), u"lock"_s);
     }
 
-    // The secret service is asked when the password changes and when the menu opens, never
-    // because of a poll.
-    void passwordIsReadOnAccessChangesAndOnOpening()
+    // The gate follows the model's one answer, which follows the store.
+    void passwordRemovedElsewhereGatesTheTabs()
     {
         model().setPassword(u"geheim"_s);
         store(MenuTab::phone);
         Menu menu(model());
         menu.view.show();
         QCOMPARE(shown(menu.view), u"PhoneTab"_s);
+        QTRY_COMPARE(StoredPassword::read(), u"geheim"_s);
 
-        Keychain::set({}, u"password"_s); // removed by another program
-        SampleData::fill(model());        // a poll with news in every area
-        QTest::qWait(20);
-        QCOMPARE(shown(menu.view), u"PhoneTab"_s);
-        menu.view.hide();
-        menu.view.show();
-        QCOMPARE(shown(menu.view), u"lock"_s);
+        StoredPassword::clear(); // by another program
+        QTRY_COMPARE(shown(menu.view), u"lock"_s);
     }
 
     void onlyTheSelectedTabExists()

@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -172,6 +173,28 @@ private slots:
         QTRY_COMPARE(play->symbol(), u"play.circle.fill"_s);
     }
 
+    // Message rows and call rows share their columns: the caller's text starts at the same
+    // place, and the last button ends where the dates end.
+    void messagesLineUpWithCalls()
+    {
+        FritzModel model;
+        model.setTamMessages({message(1, u"Lena"_s, u"030 1"_s, true)});
+        model.setRecentCalls({CallEntry{.kind = CallEntry::Kind::Incoming,
+                                        .name = u"Lena"_s,
+                                        .number = u"030 1"_s,
+                                        .date = u"14.11.26 18:42"_s}});
+        Shown view(model);
+        const auto* row = view.find<TAMRow>(u"message0"_s);
+        const QWidget* viewport = view.calls()->viewport();
+        const int callsLeft = viewport->mapTo(&view.tab, QPoint(0, 0)).x();
+        const int callsRight = viewport->mapTo(&view.tab, QPoint(viewport->width(), 0)).x();
+        const auto* caller = row->findChild<ElidedText*>(u"caller"_s);
+        QCOMPARE(caller->mapTo(&view.tab, QPoint(0, 0)).x(),
+                 callsLeft + CallRow::symbolFrame + CallRow::spacing);
+        const auto* remove = row->findChild<SymbolButton*>(u"delete"_s);
+        QCOMPARE(remove->mapTo(&view.tab, QPoint(remove->width(), 0)).x(), callsRight);
+    }
+
     void callListHeight_data()
     {
         QTest::addColumn<int>("calls");
@@ -198,6 +221,56 @@ private slots:
             QCOMPARE(view.calls()->height(), height);
         QCOMPARE(view.calls()->model()->rowCount(), calls);
         QCOMPARE(view.calls()->verticalScrollBar()->isVisible(), calls * 36 > 220);
+    }
+
+    // A long call list scrolls with a slim bar without arrows, kept apart from the dates, in the
+    // text colour of the menu's light or dark look.
+    void callListScrollBarIsSlim_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 1;
+        QTest::newRow("dark") << 2;
+    }
+    void callListScrollBarIsSlim()
+    {
+        QFETCH(int, appearance);
+        FritzModel model;
+        QList<CallEntry> list;
+        for (int i = 0; i < 12; ++i)
+            list.append({.number = u"030 %1"_s.arg(i), .date = u"14.11.26"_s});
+        model.setRecentCalls(list);
+        Shown view(model);
+        Look::applyAppearance(&view.tab, appearance);
+        QScrollBar* bar = view.calls()->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->width() <= 10);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.pageStep = bar->pageStep();
+        const QRect arrow =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+        QVERIFY(arrow.isEmpty());
+
+        // Without a background: the menu's backdrop shows through around the handle.
+        QImage picture(bar->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        bar->render(&picture, {}, {}, QWidget::DrawChildren);
+        int firstInk = picture.width();
+        double lightness = 0;
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (const QColor pixel = picture.pixelColor(x, y); pixel.alpha() > 40) {
+                    firstInk = std::min(firstInk, x);
+                    lightness += pixel.lightnessF();
+                    ++inked;
+                }
+        QVERIFY(inked > 0);
+        QVERIFY2(firstInk >= 3, qPrintable(QString::number(firstInk)));
+        QCOMPARE(lightness / inked > 0.5, appearance == 2);
     }
 
     void callDetails_data()

@@ -2,8 +2,8 @@
 #include "fakerouter/FakeScenario.h"
 #include "model/FritzModel.h"
 #include "model/Settings.h"
-#include "router/Keychain.h"
 #include "support/SettingsSandbox.h"
+#include "support/StoredPassword.h"
 #include "support/ViewShots.h"
 #include "ui/app/Autostart.h"
 #include "ui/look/Look.h"
@@ -88,7 +88,7 @@ private slots:
     void init()
     {
         SettingsSandbox::clear();
-        Keychain::set({}, u"password"_s);
+        StoredPassword::clear();
         Autostart::disable();
         FritzModel::sampleMode = false;
     }
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(find<Text>(view, u"saved"_s)->isVisible());
 
         QCOMPARE(model.host(), u"127.0.0.1"_s);
-        QCOMPARE(Keychain::get(u"password"_s), u"neu & geheim"_s);
+        QTRY_COMPARE(StoredPassword::read(), u"neu & geheim"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!model.recentCalls().isEmpty(), 15000);
         QVERIFY(!model.authError());
         const QList<FakeRouter::Request> requests = m_router.requests();
@@ -245,6 +245,7 @@ private slots:
         QCOMPARE(user->text(), u"anna"_s);
         QCOMPARE(password->text(), u"gespeichert"_s);
         QCOMPARE(model.user(), u"anna"_s);
+        QTRY_COMPARE(StoredPassword::read(), u"gespeichert"_s); // settled before the next case
     }
 
     void sampleModeShowsSampleEntries()
@@ -261,7 +262,7 @@ private slots:
         QCOMPARE(find<QLineEdit>(view, u"password"_s)->text().size(), 9);
         QCOMPARE(model.host(), u"192.168.178.1"_s); // nothing written
         QVERIFY(!Settings::shared().contains(u"user"_s));
-        QCOMPARE(Keychain::get(u"password"_s), QString());
+        QCOMPARE(StoredPassword::read(), QString());
     }
 
     void togglesAreBoundToTheirSettings_data()
@@ -608,6 +609,8 @@ private slots:
             model.setDndScheduled(true);
             model.setMonthlyLimitGB(250);
         }
+        if (withPassword) // settled before the next case
+            QTRY_COMPARE(StoredPassword::read(), u"Kennwort1"_s);
         SettingsView view(model);
         const QString name = QString::fromLatin1(QTest::currentDataTag());
         const QString path = ViewShots::save(&view, name, appearance);

@@ -225,8 +225,21 @@ private slots:
         tab.setFixedWidth(342);
         tab.show();
         QCOMPARE(SmartHomeTab::listHeight(devices), height);
-        QCOMPARE(tab.findChild<QScrollArea*>(u"list"_s)->height(), height);
-        QCOMPARE(tab.findChildren<SmartRow*>().size(), devices);
+        auto* scroll = tab.findChild<QScrollArea*>(u"list"_s);
+        QCOMPARE(scroll->height(), height);
+        const QList<SmartRow*> rows = tab.findChildren<SmartRow*>();
+        QCOMPARE(rows.size(), devices);
+        // Every device has its 52 less the 8 between rows; a short list has no blank band.
+        const SmartRow* last = rows.first();
+        for (const SmartRow* row : rows) {
+            QVERIFY(row->height() >= 44);
+            // Name and measurements stay together however tall the row is.
+            const QRect name = row->findChild<ElidedText*>(u"name"_s)->geometry();
+            QVERIFY(row->findChild<ElidedText*>(u"measurements"_s)->y() - name.bottom() <= 3);
+            last = row->y() > last->y() ? row : last;
+        }
+        if (height < 380)
+            QVERIFY(last->geometry().bottom() + 1 >= scroll->viewport()->height() - 1);
     }
 
     // The switch shows what the router reports: a refused change leaves it where it was, with

@@ -252,19 +252,16 @@ private slots:
         ViewShots::save(&tab, u"system-long-texts"_s, 1);
     }
 
-    // The password lives in the secret service: it is read when access changes, not on every
-    // refresh.
-    void passwordIsReadOnAccessChanges()
+    // The actions follow the model's one answer about the password, as the menu's gate does.
+    void actionsFollowThePasswordAnswer()
     {
         FritzModel model;
         SystemTab tab(model, [](const QString&) {});
         tab.show();
         auto* actions = tab.findChild<QWidget*>(u"actions"_s);
         QVERIFY(!actions->isEnabled());
-        FritzModel::sampleMode = true; // stored behind the model's back
-        model.setOutages(outages(1));
-        QTRY_VERIFY(shown(tab, u"outage-0"_s));
-        QVERIFY(!actions->isEnabled());
+        QVERIFY(!shown(tab, u"current"_s));
+        FritzModel::sampleMode = true; // its placeholder answer, announced as a change of access
         emit model.accessChanged();
         QTRY_VERIFY(actions->isEnabled());
         QVERIFY(shown(tab, u"current"_s));
@@ -347,6 +344,25 @@ private slots:
         for (const QUrl& url : browser.opened)
             urls << url.toString();
         QCOMPARE(urls, opened);
+    }
+
+    // The borderless "Leeren" ends where the values below it end.
+    void clearLinesUpWithTheValues()
+    {
+        FritzModel model;
+        model.setFirmware(u"8.25"_s);
+        model.setOutages(outages(2));
+        SystemTab tab(model, [](const QString&) {});
+        tab.setFixedWidth(342);
+        tab.show();
+        const auto rightEdge = [&tab](const QWidget* widget) {
+            return widget->mapTo(&tab, QPoint(widget->width(), 0)).x();
+        };
+        const auto* clear = tab.findChild<QPushButton*>(u"clear"_s);
+        QCOMPARE(clear->width(), clear->fontMetrics().horizontalAdvance(u"Leeren"_s));
+        QCOMPARE(rightEdge(clear), rightEdge(tab.findChild<Row*>(u"installed"_s)->valueText()));
+        QCOMPARE(rightEdge(clear),
+                 rightEdge(tab.findChild<OutageRow*>(u"outage-0"_s)->findChild<Text*>(u"duration"_s)));
     }
 
     // "Leeren" keeps the running outage, so its row and the button stay.

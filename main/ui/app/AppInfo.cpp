@@ -2,6 +2,8 @@
 
 #include "Version.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -51,7 +53,11 @@ QUrl mailURL()
 
 QIcon icon()
 {
-    return QIcon(u":/zorvane.svg"_s);
+    // Rendered at build time in every size desktops ask for: no SVG renderer is loaded for it.
+    QIcon icon;
+    for (const QFileInfo& file : QDir(u":/icon"_s).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    return icon;
 }
 
 } // namespace AppInfo

@@ -123,16 +123,17 @@ MenuBarLabel::Face MenuBarLabel::face(const FritzModel& model)
 QPixmap MenuBarLabel::draw(const QString& symbol, const QString& rates, int height, const QColor& tint,
                            qreal devicePixelRatio)
 {
-    const QFont font = rateFont(height);
-    const int textWidth = rates.isEmpty() ? 0 : int(std::ceil(QFontMetricsF(font).horizontalAdvance(rates)));
-    const int width = rates.isEmpty() ? height : height + spacing + textWidth + 1;
+    // The monospaced font costs megabytes once loaded: built only when the rates are shown.
+    const std::optional<QFont> font = rates.isEmpty() ? std::nullopt : std::optional(rateFont(height));
+    const int textWidth = font ? int(std::ceil(QFontMetricsF(*font).horizontalAdvance(rates))) : 0;
+    const int width = font ? height + spacing + textWidth + 1 : height;
     QPixmap picture(QSize(width, height) * devicePixelRatio);
     picture.setDevicePixelRatio(devicePixelRatio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    painter.drawPixmap(0, 0, Symbols::pixmap(symbol, height, tint, devicePixelRatio));
-    if (!rates.isEmpty()) {
-        painter.setFont(font);
+    Symbols::paint(&painter, QRectF(0, 0, height, height), symbol, height, tint);
+    if (font) {
+        painter.setFont(*font);
         painter.setPen(tint);
         painter.drawText(QRectF(height + spacing, 0, textWidth + 1, height), Qt::AlignLeft | Qt::AlignVCenter,
                          rates);

@@ -7,8 +7,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QIcon>
-#include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -20,18 +18,6 @@ namespace Look {
 void setUpApplication()
 {
     QApplication::setStyle(new AppStyle);
-    // Names the desktop's theme lacks, or every name where no theme is set, come from the
-    // theme the program installs with itself.
-    // Platforms without a desktop theme (offscreen, a bare X server) search no icon folders.
-    QStringList paths = QIcon::themeSearchPaths();
-    for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, u"icons"_s,
-                                                           QStandardPaths::LocateDirectory))
-        if (!paths.contains(folder))
-            paths << folder;
-    QIcon::setThemeSearchPaths(paths);
-    QIcon::setFallbackThemeName(u"breeze"_s);
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor"_s)
-        QIcon::setThemeName(u"breeze"_s);
 }
 
 Appearance appearance(int mode)

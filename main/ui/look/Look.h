@@ -12,7 +12,7 @@ class QWidget;
 // device-independent pixel.
 namespace Look {
 
-// The style, icon theme fallback and palette handling every mode of the program uses.
+// The style every mode of the program uses.
 void setUpApplication();
 
 inline const QString opacityKey = QStringLiteral("bgOpacity");

@@ -1,162 +1,103 @@
 #include "ui/look/Symbols.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QHash>
 #include <QPainter>
-#include <QPixmapCache>
-#include <QSettings>
-#include <QSvgRenderer>
-#include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace Symbols {
 namespace {
-// Chosen by looking at each one tinted, light and dark, at 16 and 22 pixels.
-const QHash<QString, QString>& table()
+constexpr Glyph none{};
+
+// Chosen by the meaning of each name, and looked at tinted, light and dark, at 16, 22 and 32
+// pixels.
+const QHash<QString, Design>& table()
 {
-    static const QHash<QString, QString> names = {
-        // Calls.
-        {u"phone.arrow.down.left.fill"_s, u"call-incoming"_s},
-        {u"phone.arrow.down.left"_s, u"call-incoming"_s},
-        {u"phone.arrow.up.right.fill"_s, u"call-outgoing"_s},
-        {u"phone.arrow.up.right"_s, u"call-outgoing"_s},
-        {u"phone.fill"_s, u"call-start"_s},
-        {u"phone"_s, u"call-start"_s},
-        // The filled hang-up handset always marks a missed call.
-        {u"phone.down.fill"_s, u"call-missed"_s},
-        {u"phone.down"_s, u"call-stop"_s},
-        {u"phone.connection"_s, u"network-connect"_s},
-        {u"recordingtape"_s, u"call-voicemail"_s},
-        {u"person.fill"_s, u"user"_s},
+    static const QHash<QString, Design> designs = {
+        // Calls: a handset, with the arrow of the direction where the name has one.
+        {u"phone.arrow.down.left.fill"_s, {{"phone_callback"_L1, 0xe649}, none}},
+        {u"phone.arrow.down.left"_s, {{"phone_callback"_L1, 0xe649}, none}},
+        {u"phone.arrow.up.right.fill"_s, {{"phone_forwarded"_L1, 0xe61c}, none}},
+        {u"phone.arrow.up.right"_s, {{"phone_forwarded"_L1, 0xe61c}, none}},
+        {u"phone.fill"_s, {{"phone"_L1, 0xe0cd}, none}},
+        {u"phone"_s, {{"phone"_L1, 0xe0cd}, none}},
+        // The filled hung-up handset marks a missed call wherever it is used.
+        {u"phone.down.fill"_s, {{"phone_missed"_L1, 0xe61f}, none}},
+        {u"phone.down"_s, {{"call_end"_L1, 0xe0b1}, none}},
+        {u"phone.connection"_s, {{"phone_in_talk"_L1, 0xe61d}, none}},
+        {u"recordingtape"_s, {{"voicemail"_L1, 0xe0d9}, none}},
+        {u"person.fill"_s, {{"person"_L1, 0xe7fd}, none}},
         // Menu-bar label, header and footer.
-        {u"wifi.router"_s, u"network-modem"_s},
-        {u"wifi.exclamationmark"_s, u"network-wireless-disconnected"_s},
-        {u"wifi"_s, u"network-wireless"_s},
-        // Breeze's only small moon.
-        {u"moon.fill"_s, u"system-suspend"_s},
-        {u"moon"_s, u"system-suspend"_s},
-        {u"arrow.clockwise"_s, u"view-refresh"_s},
-        {u"info.circle"_s, u"help-about"_s},
-        {u"lock"_s, u"object-locked"_s},
-        {u"exclamationmark.triangle"_s, u"dialog-warning"_s},
+        {u"wifi.router"_s, {{"router"_L1, 0xe328}, none}},
+        {u"wifi.exclamationmark"_s, {{"signal_wifi_statusbar_connected_no_internet_4"_L1, 0xf066}, none}},
+        {u"wifi"_s, {{"wifi"_L1, 0xe63e}, none}},
+        // The set's only moon.
+        {u"moon.fill"_s, {{"dark_mode"_L1, 0xe51c}, none}},
+        {u"moon"_s, {{"dark_mode"_L1, 0xe51c}, none}},
+        {u"arrow.clockwise"_s, {{"refresh"_L1, 0xe5d5}, none}},
+        {u"info.circle"_s, {{"info_outline"_L1, 0xe88f}, none}},
+        {u"lock"_s, {{"lock"_L1, 0xe897}, none}},
+        // Filled: an outlined triangle in orange is too faint at 16 pixels.
+        {u"exclamationmark.triangle"_s, {{"warning"_L1, 0xe002}, none}},
         // Tabs.
-        {u"gauge.with.dots.needle.33percent"_s, u"speedometer"_s},
-        {u"network"_s, u"folder-network"_s},
-        {u"powerplug"_s, u"go-home"_s},
-        {u"gearshape.2"_s, u"configure"_s},
+        {u"gauge.with.dots.needle.33percent"_s, {{"speed"_L1, 0xe9e4}, none}},
+        {u"network"_s, {{"lan"_L1, 0xeb2f}, none}},
+        {u"powerplug"_s, {{"power"_L1, 0xe63c}, none}},
+        {u"gearshape.2"_s, {{"miscellaneous_services"_L1, 0xf10c}, none}},
         // Messages and pop-up buttons.
-        {u"play.circle.fill"_s, u"media-playback-start"_s},
-        {u"stop.circle.fill"_s, u"media-playback-stop"_s},
-        {u"trash"_s, u"user-trash"_s},
-        {u"xmark"_s, u"window-close"_s},
-        {u"doc.on.doc"_s, u"edit-copy"_s},
+        {u"play.circle.fill"_s, {{"play_circle_filled"_L1, 0xe038}, none}},
+        {u"stop.circle.fill"_s, {{"stop_circle"_L1, 0xef71}, none}},
+        {u"trash"_s, {{"delete_outline"_L1, 0xe92e}, none}},
+        {u"xmark"_s, {{"close"_L1, 0xe5cd}, none}},
+        {u"doc.on.doc"_s, {{"content_copy"_L1, 0xe14d}, none}},
         // Home network and appearance.
-        {u"person.2.wave.2"_s, u"group"_s},
-        {u"qrcode"_s, u"view-barcode-qr"_s},
-        {u"cable.connector"_s, u"network-wired"_s},
-        {u"circle.dotted"_s, u"draw-circle"_s},
-        {u"circle.fill"_s, u"media-record"_s},
-        {u"power"_s, u"system-shutdown"_s},
-        {u"star.fill"_s, u"rating"_s},
-        {u"star"_s, u"rating-unrated"_s},
-        // Smart home.
-        {u"heater.vertical"_s, u"temperature-warm"_s},
-        {u"thermometer"_s, u"temperature-normal"_s},
-        {u"sensor"_s, u"network-wireless-hotspot"_s},
-        {u"minus"_s, u"list-remove"_s},
-        {u"plus"_s, u"list-add"_s},
+        {u"person.2.wave.2"_s, {{"group"_L1, 0xe7ef}, none}},
+        {u"qrcode"_s, {{"qr_code"_L1, 0xef6b}, none}},
+        {u"cable.connector"_s, {{"cable"_L1, 0xefe6}, none}},
+        // A ring broken into dashes: nothing known, or nothing shown through.
+        {u"circle.dotted"_s, {{"donut_large"_L1, 0xe917}, none}},
+        {u"circle.fill"_s, {{"circle"_L1, 0xef4a}, none}},
+        {u"power"_s, {{"power_settings_new"_L1, 0xe8ac}, none}},
+        {u"star.fill"_s, {{"star"_L1, 0xe838}, none}},
+        {u"star"_s, {{"star_border"_L1, 0xe83a}, none}},
+        // Smart home: a flame heats, a thermometer measures, waves sense.
+        {u"heater.vertical"_s, {{"local_fire_department"_L1, 0xef55}, none}},
+        {u"thermometer"_s, {{"thermostat"_L1, 0xf076}, none}},
+        {u"sensor"_s, {{"sensors"_L1, 0xe51e}, none}},
+        {u"minus"_s, {{"remove"_L1, 0xe15b}, none}},
+        {u"plus"_s, {{"add"_L1, 0xe145}, none}},
         // System.
-        {u"arrow.down.circle.fill"_s, u"download"_s},
-        {u"checkmark.circle"_s, u"dialog-ok"_s},
-        {u"bolt.horizontal.circle.fill"_s, u"network-disconnect"_s},
-        {u"bolt.horizontal.circle"_s, u"network-disconnect"_s},
-        {u"list.bullet.rectangle"_s, u"view-list-details"_s},
-        // Two arrows chasing each other, as the design's reconnect symbol.
-        {u"arrow.triangle.2.circlepath"_s, u"media-playlist-repeat"_s},
-        {u"restart"_s, u"system-reboot"_s},
+        {u"arrow.down.circle.fill"_s, {{"download_for_offline"_L1, 0xf000}, none}},
+        {u"checkmark.circle"_s, {{"check_circle_outline"_L1, 0xe92d}, none}},
+        // A running outage is the filled disc, an ended one the same bolt in an open ring.
+        {u"bolt.horizontal.circle.fill"_s, {{"offline_bolt"_L1, 0xe932}, none}},
+        {u"bolt.horizontal.circle"_s, {{"bolt"_L1, 0xea0b}, {"panorama_fish_eye"_L1, 0xe40c}}},
+        {u"list.bullet.rectangle"_s, {{"list_alt"_L1, 0xe0ee}, none}},
+        {u"arrow.triangle.2.circlepath"_s, {{"sync"_L1, 0xe627}, none}},
+        {u"restart"_s, {{"restart_alt"_L1, 0xf053}, none}},
     };
-    return names;
+    return designs;
 }
 
-struct Folder
+QFont glyphFont(int pixels)
 {
-    int size;
-    QString path;
-};
-
-// Breeze's fixed-size folders of 16 and 22 pixels at scale 1: its monochrome designs, as
-// its index.theme says. Larger sizes are coloured artwork.
-QList<Folder> findBreezeFolders()
-{
-    QList<Folder> found;
-    for (const QString& root : QIcon::themeSearchPaths()) {
-        const QString index = root + u"/breeze/index.theme"_s;
-        if (!QFileInfo::exists(index))
-            continue;
-        const QSettings theme(index, QSettings::IniFormat);
-        for (const QString& dir : theme.value(u"Icon Theme/Directories"_s).toStringList()) {
-            const int size = theme.value(dir + u"/Size"_s).toInt();
-            if ((size == 16 || size == 22) && theme.value(dir + u"/Scale"_s, 1).toInt() == 1 &&
-                theme.value(dir + u"/Type"_s).toString() == u"Fixed"_s)
-                found.append({size, root + u"/breeze/"_s + dir});
-        }
-        break;
-    }
-    return found;
+    QFont font{QString(fontFamily)};
+    font.setPixelSize(std::max(pixels, 1));
+    // A missing glyph must not be taken from another font.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
 }
 
-const QList<Folder>& breezeFolders()
-{
-    // Looked for again until found: the search paths may be set after the first symbol.
-    static QList<Folder> folders;
-    if (folders.isEmpty())
-        folders = findBreezeFolders();
-    return folders;
-}
-
-bool desktopThemeIsBreeze()
-{
-    return QIcon::themeName().startsWith(u"breeze"_s, Qt::CaseInsensitive);
-}
-
-// A desktop theme's one-colour icon under exactly this name. Qt answers a missing name with
-// a shorter one of the desktop theme ("network-wireless-hotspot" becomes "network-wireless")
-// before it asks the fallback theme; hasThemeIcon() is true for the exact name only.
-std::optional<QString> desktopSymbolic(const QString& iconName)
-{
-    if (desktopThemeIsBreeze())
-        return std::nullopt;
-    const QString symbolic = iconName + u"-symbolic"_s;
-    if (!QIcon::hasThemeIcon(symbolic))
-        return std::nullopt;
-    return symbolic;
-}
-
-QImage render(const QString& symbol, int size, qreal devicePixelRatio)
-{
-    const QString name = iconName(symbol);
-    if (name.isEmpty())
-        return {};
-    if (const auto symbolic = desktopSymbolic(name))
-        return QIcon::fromTheme(*symbolic).pixmap(QSize(size, size), devicePixelRatio).toImage();
-    QSvgRenderer design(breezeFile(name, size));
-    if (!design.isValid())
-        return {};
-    const int pixels = int(std::ceil(size * devicePixelRatio));
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    design.render(&painter, QRectF(0, 0, pixels, pixels));
-    return image;
-}
+// Share of the ring's size its glyph takes, so the glyph stays clear of the ring.
+constexpr double insideRing = 0.58;
 } // namespace
 
-QString iconName(const QString& symbol)
+const Design* design(const QString& symbol)
 {
-    return table().value(symbol);
+    const auto found = table().constFind(symbol);
+    return found == table().cend() ? nullptr : &*found;
 }
 
 QStringList names()
@@ -164,49 +105,31 @@ QStringList names()
     return table().keys();
 }
 
-QString breezeFile(const QString& iconName, int size)
+bool available()
 {
-    QList<Folder> folders = breezeFolders();
-    std::ranges::stable_sort(folders, {}, [size](const Folder& f) { return std::abs(f.size - size); });
-    for (const Folder& folder : folders) {
-        const QString file = folder.path + u'/' + iconName + u".svg"_s;
-        if (QFileInfo::exists(file))
-            return file;
+    static const bool installed = QFontInfo(glyphFont(16)).family() == fontFamily;
+    return installed;
+}
+
+void paint(QPainter* painter, const QRectF& frame, const QString& symbol, int size, const QColor& tint)
+{
+    const Design* found = design(symbol);
+    if (!found || !available())
+        return;
+    const QRectF square(frame.center() - QPointF(size / 2.0, size / 2.0), QSizeF(size, size));
+    const auto draw = [&](const Glyph& glyph, int pixels) {
+        painter->setFont(glyphFont(pixels));
+        painter->drawText(square, Qt::AlignCenter, QString(QChar(glyph.codepoint)));
+    };
+    painter->save();
+    painter->setPen(tint);
+    if (found->ring.codepoint) {
+        draw(found->ring, size);
+        draw(found->glyph, int(std::lround(size * insideRing)));
+    } else {
+        draw(found->glyph, size);
     }
-    return {};
-}
-
-QIcon icon(const QString& symbol)
-{
-    const QString name = iconName(symbol);
-    if (const auto symbolic = desktopSymbolic(name))
-        return QIcon::fromTheme(*symbolic);
-    const QString file = breezeFile(name, 16);
-    return file.isEmpty() ? QIcon() : QIcon(file);
-}
-
-QPixmap pixmap(const QString& symbol, int size, const QColor& tint, qreal devicePixelRatio)
-{
-    const QString key = u"zorvane-symbol:%1:%2:%3:%4:%5"_s.arg(symbol, QIcon::themeName())
-                            .arg(size)
-                            .arg(tint.rgba())
-                            .arg(devicePixelRatio);
-    QPixmap result;
-    if (QPixmapCache::find(key, &result))
-        return result;
-    QImage image =
-        render(symbol, size, devicePixelRatio).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return {};
-    // The theme's own colours give way to the tint, as for a template image.
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), tint);
-    painter.end();
-    result = QPixmap::fromImage(std::move(image));
-    result.setDevicePixelRatio(devicePixelRatio);
-    QPixmapCache::insert(key, result);
-    return result;
+    painter->restore();
 }
 
 } // namespace Symbols

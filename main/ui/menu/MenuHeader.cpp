@@ -5,13 +5,13 @@
 #include "model/Settings.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
+#include "ui/widgets/Spinner.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/Text.h"
 #include "ui/widgets/ViewRefresh.h"
 
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,16 +22,14 @@ MenuHeader::MenuHeader(FritzModel& m, QWidget* parent)
     : QWidget(parent), m_model(m), m_name(new ElidedText(Look::TextStyle::Headline)),
       m_firmware(new ElidedText(Look::TextStyle::Caption, Look::Tone::Secondary)),
       m_update(new Text(u"· Update verfügbar"_s, Look::TextStyle::Caption, Look::Tone::Orange)),
-      m_busy(new QProgressBar), m_moon(new SymbolView(u"moon.fill"_s, Look::Tone::Indigo, 14)),
+      m_busy(new Spinner), m_moon(new SymbolView(u"moon.fill"_s, Look::Tone::Indigo, 14)),
       m_minute(new QTimer(this))
 {
     m_name->setObjectName(u"modelName"_s);
     m_firmware->setObjectName(u"firmware"_s);
     m_update->setObjectName(u"update"_s);
     m_busy->setObjectName(u"busy"_s);
-    m_busy->setRange(0, 0);
-    m_busy->setTextVisible(false);
-    m_busy->setFixedSize(32, 6);
+    m_busy->setFixedSize(16, 16);
     m_moon->setObjectName(u"dnd"_s);
     Accessibility::setHelp(m_moon, u"Nicht stören ist aktiv"_s);
     auto* reload = new SymbolButton(u"arrow.clockwise"_s);

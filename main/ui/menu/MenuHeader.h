@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class FritzModel;
-class QProgressBar;
+class Spinner;
 class QTimer;
 class SymbolView;
 class Text;
@@ -23,7 +23,7 @@ private:
     Text* m_name;
     Text* m_firmware;
     Text* m_update;
-    QProgressBar* m_busy;
+    Spinner* m_busy;
     SymbolView* m_moon;
     QTimer* m_minute;
 };

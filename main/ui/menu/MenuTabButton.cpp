@@ -110,7 +110,7 @@ void MenuTabButton::paintEvent(QPaintEvent*)
     if (FocusRing::shown(*this))
         FocusRing::paint(&painter, QRectF(rect()), 7, surface);
     const QRect icon((width() - symbolSize) / 2, padding, symbolSize, symbolSize);
-    painter.drawPixmap(icon, Symbols::pixmap(MenuTabs::icon(m_tab), symbolSize, tint, devicePixelRatioF()));
+    Symbols::paint(&painter, icon, MenuTabs::icon(m_tab), symbolSize, tint);
     if (m_dot) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Look::color(Look::Tone::Red, surface));

@@ -71,7 +71,6 @@ MenuView::MenuView(FritzModel& m, OpenWindow openWindow, QWidget* parent)
     refresher->follow(&m_model, &FritzModel::tamChanged);
     refresher->follow(&m_model, &FritzModel::activityChanged);
     refresher->follow(&m_model, &FritzModel::accessChanged);
-    connect(&m_model, &FritzModel::accessChanged, this, [this] { m_passwordStale = true; });
     connect(&Settings::shared(), &Settings::changed, refresher, [refresher](const QString& key) {
         if (key == MenuTabs::settingKey)
             refresher->schedule();
@@ -130,15 +129,9 @@ void MenuView::refresh()
 {
     if (m_opening) {
         m_opening = false;
-        m_passwordStale = true;
         // The tab bar comes on screen: a stored tab it does not offer gives way to the overview.
         if (!tabs().contains(selectedTab()))
             Settings::shared().setValue(MenuTabs::settingKey, MenuTabs::rawValue(MenuTab::overview));
-    }
-    if (m_passwordStale) {
-        // The secret service is asked when the menu opens and when the password changed, not per poll.
-        m_passwordStale = false;
-        m_hasPassword = !m_model.password().isEmpty();
     }
     m_tabBar->setTabs(tabs());
     m_tabBar->setSelected(selectedTab());
@@ -152,7 +145,7 @@ void MenuView::refresh()
 void MenuView::showContent()
 {
     const MenuTab tab = selectedTab();
-    const Gate gate = isGated(tab) ? needsAuth(m_hasPassword, m_model.authError()) : Gate::content;
+    const Gate gate = isGated(tab) ? needsAuth(m_model.hasPassword(), m_model.authError()) : Gate::content;
     if (m_shown != std::pair{tab, gate}) {
         delete m_content;
         m_gateText = nullptr;

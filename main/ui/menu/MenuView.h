@@ -50,6 +50,4 @@ private:
     QWidget* m_message;
     Text* m_messageText;
     bool m_opening = true;
-    bool m_passwordStale = true;
-    bool m_hasPassword = false;
 };

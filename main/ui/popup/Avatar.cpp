@@ -90,6 +90,5 @@ void Avatar::paintEvent(QPaintEvent*)
         painter.drawText(circle, Qt::AlignCenter, m_initial);
         return;
     }
-    const QPixmap person = Symbols::pixmap(QStringLiteral("person.fill"), glyph, green, devicePixelRatioF());
-    painter.drawPixmap(QPointF((m_size - glyph) / 2.0, (m_size - glyph) / 2.0), person);
+    Symbols::paint(&painter, circle, QStringLiteral("person.fill"), glyph, green);
 }

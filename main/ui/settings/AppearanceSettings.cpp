@@ -16,6 +16,14 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int sliderSteps = 1000;
 
+QWidget* rowOf(QLayout* content)
+{
+    auto* row = new QWidget;
+    content->setContentsMargins(0, 0, 0, 0);
+    row->setLayout(content);
+    return row;
+}
+
 // The preview bubble on a checkerboard, which stands for whatever lies behind a translucent
 // window: the settings window itself has the window colour, which would hide the effect.
 class PreviewBubble : public Backdrop
@@ -50,7 +58,8 @@ protected:
 } // namespace
 
 AppearanceSettings::AppearanceSettings(QWidget* parent)
-    : QWidget(parent), m_modes(new SegmentedPicker({u"System"_s, u"Hell"_s, u"Dunkel"_s})),
+    : FormSection(u"Darstellung"_s, parent),
+      m_modes(new SegmentedPicker({u"System"_s, u"Hell"_s, u"Dunkel"_s})),
       m_opacity(new QSlider(Qt::Horizontal)),
       m_opacityLabel(new Text(Look::TextStyle::Body, Look::Tone::Secondary))
 {
@@ -89,19 +98,11 @@ AppearanceSettings::AppearanceSettings(QWidget* parent)
     preview->addStretch(1);
     preview->addWidget(new PreviewBubble);
 
-    auto* note =
-        new Text(u"Gilt für das Menü und das Anruf-Pop-up. Bei unruhigem Hintergrundbild die Deckkraft "
-                 u"erhöhen."_s,
-                 Look::TextStyle::Caption, Look::Tone::Secondary);
-    note->setWordWrap(true);
-
-    auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(12);
-    rows->addLayout(appearance);
-    rows->addLayout(opacity);
-    rows->addLayout(preview);
-    rows->addWidget(note);
+    addRow(rowOf(appearance));
+    addRow(rowOf(opacity));
+    addRow(rowOf(preview));
+    addCaption(u"Gilt für das Menü und das Anruf-Pop-up. Bei unruhigem Hintergrundbild die Deckkraft "
+               u"erhöhen."_s);
 
     showStored();
     connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {

@@ -85,8 +85,7 @@ SettingsView::SettingsView(FritzModel& m, QWidget* parent) : QWidget(parent), m_
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(18);
-    auto* appearance = new FormSection(u"Darstellung"_s);
-    appearance->addRow(new AppearanceSettings);
+    FormSection* appearance = new AppearanceSettings;
     auto* about = new FormSection(u"Über Zorvane"_s);
     about->addRow(new AboutRow);
     for (FormSection* section : {accessSection(), callsSection(), quietSection(), homeSection(), appearance,

@@ -15,8 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int gap = (CallRow::height - 30) / 2;
-constexpr int iconFrame = 18;
-constexpr int spacing = 8;
 constexpr int symbolSize = 14;
 constexpr int buttonSize = 18;
 } // namespace
@@ -97,7 +95,7 @@ void CallRow::paint(QPainter* painter, const QStyleOptionViewItem& option, const
     const QRect row = option.rect.adjusted(0, gap, 0, -gap);
     painter->save();
     const Kind look = kind(entry.kind);
-    RowPainter::symbol(painter, QRect(row.x(), row.y(), iconFrame, row.height()), look.symbol, look.tone,
+    RowPainter::symbol(painter, QRect(row.x(), row.y(), symbolFrame, row.height()), look.symbol, look.tone,
                        symbolSize, palette);
 
     int trailing = row.right() + 1;
@@ -114,7 +112,7 @@ void CallRow::paint(QPainter* painter, const QStyleOptionViewItem& option, const
         RowPainter::line(painter, date, shown, m_caption, Look::Tone::Secondary, palette, Qt::AlignRight);
         trailing = date.x();
     }
-    const int left = row.x() + iconFrame + spacing;
+    const int left = row.x() + symbolFrame + spacing;
     RowPainter::twoLines(painter, QRect(left, row.y(), std::max(0, trailing - spacing - left), row.height()),
                          Caller::text(entry.name, entry.number), m_callout, details(entry), m_caption,
                          palette);

@@ -15,6 +15,9 @@ class CallRow : public RowDelegate
 public:
     // Rows follow each other 36 apart: 30 for the row, 6 between rows.
     static constexpr int height = 36;
+    // The frame of the kind symbol and the space after it, where the text begins.
+    static constexpr int symbolFrame = 18;
+    static constexpr int spacing = 8;
 
     explicit CallRow(FritzModel& model, QObject* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "model/FritzModel.h"
 #include "ui/tabs/SmartRow.h"
 #include "ui/widgets/Section2.h"
+#include "ui/widgets/SlimScrollBar.h"
 #include "ui/widgets/ViewRefresh.h"
 
 #include <QScrollArea>
@@ -17,12 +18,12 @@ SmartHomeTab::SmartHomeTab(FritzModel& model, QWidget* parent)
     list->setObjectName(u"rows"_s);
     list->setLayout(m_rows);
     m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(8);
-    m_rows->addStretch(1);
+    m_rows->setSpacing(rowSpacing);
 
     m_scroll->setObjectName(u"list"_s);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBar(new SlimScrollBar);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFocusPolicy(Qt::NoFocus); // Tab stops at the rows' controls only
     m_scroll->setWidget(list);
@@ -43,7 +44,7 @@ SmartHomeTab::SmartHomeTab(FritzModel& model, QWidget* parent)
 
 int SmartHomeTab::listHeight(qsizetype count)
 {
-    return int(std::min<qsizetype>(52 * count, 380));
+    return int(std::min<qsizetype>(rowPitch * count, 380));
 }
 
 void SmartHomeTab::refresh()
@@ -58,8 +59,11 @@ void SmartHomeTab::refresh()
         SmartRow* row = m_byKey.take(key);
         if (row)
             row->setDevice(device);
-        else
+        else {
             row = new SmartRow(m_model, device);
+            // Rows share the list's height, so a short list has no blank band below.
+            row->setMinimumHeight(rowPitch - rowSpacing);
+        }
         row->setObjectName(u"row-"_s + device.id());
         byKey.insert(key, row);
         order.append(row);

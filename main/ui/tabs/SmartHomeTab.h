@@ -20,6 +20,10 @@ public:
     static int listHeight(qsizetype count);
 
 private:
+    // The height the list gives each device, and the space between two rows.
+    static constexpr int rowPitch = 52;
+    static constexpr int rowSpacing = 8;
+
     void refresh();
 
     FritzModel& m_model;

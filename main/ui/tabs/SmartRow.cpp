@@ -61,10 +61,13 @@ SmartRow::SmartRow(FritzModel& model, const SmartDevice& device, QWidget* parent
     stepper->addWidget(m_setting);
     stepper->addWidget(plus);
 
+    // The two lines stay together in the middle of a row taller than they are.
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
+    texts->addStretch(1);
     texts->addWidget(m_name);
     texts->addWidget(m_measurements);
+    texts->addStretch(1);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -142,7 +142,6 @@ SystemTab::SystemTab(FritzModel& model, OpenWindow openWindow, QWidget* parent)
     refresher->follow(&m_model, &FritzModel::outagesChanged);
     refresher->follow(&m_model, &FritzModel::historyChanged);
     refresher->follow(&m_model, &FritzModel::accessChanged);
-    connect(&m_model, &FritzModel::accessChanged, this, [this] { m_passwordStale = true; });
     connect(&Settings::shared(), &Settings::changed, refresher, [refresher](const QString& key) {
         if (key == limitKey)
             refresher->schedule();
@@ -178,17 +177,14 @@ void SystemTab::changeEvent(QEvent* event)
 
 void SystemTab::refresh()
 {
-    if (m_passwordStale) {
-        m_passwordStale = false;
-        m_hasPassword = !m_model.password().isEmpty();
-    }
+    const bool hasPassword = m_model.hasPassword();
     const QString& firmware = m_model.firmware();
     m_installed->setValue(firmware.isEmpty() ? u"–"_s : RouterText::oneLine(firmware));
     const auto& update = m_model.updateVersion();
     if (update)
         m_updateText->setText(u"Update auf "_s + RouterText::oneLine(*update) + u" verfügbar"_s);
     m_update->setVisible(update.has_value());
-    m_current->setVisible(!update && m_hasPassword);
+    m_current->setVisible(!update && hasPassword);
 
     const auto& outages = m_model.outages();
     m_clear->setVisible(!outages.isEmpty());
@@ -200,7 +196,7 @@ void SystemTab::refresh()
     }
 
     refreshLimit();
-    m_actions->setEnabled(m_hasPassword);
+    m_actions->setEnabled(hasPassword);
 }
 
 void SystemTab::refreshLimit()

@@ -39,9 +39,6 @@ private:
 
     FritzModel& m_model;
     OpenWindow m_openWindow;
-    // The password sits in the secret service; it is read again only when access changes.
-    bool m_passwordStale = true;
-    bool m_hasPassword = false;
     Look::Tone m_limitTone = Look::Tone::Accent;
 
     Row* m_installed;

@@ -3,6 +3,7 @@
 #include "model/Caller.h"
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
+#include "ui/tabs/CallRow.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
@@ -34,9 +35,11 @@ TAMRow::TAMRow(FritzModel& model, QWidget* parent)
     m_delete->setObjectName(u"delete"_s);
     Accessibility::setHelp(m_delete, u"Löschen"_s);
 
+    // The text begins where the call rows' text does.
+    m_play->setFixedWidth(CallRow::symbolFrame);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(CallRow::spacing);
     row->addWidget(m_play);
     row->addWidget(m_lines, 1);
     row->addWidget(m_callBack);

@@ -1,6 +1,7 @@
 #include "ui/widgets/RowList.h"
 
 #include "ui/widgets/FocusRing.h"
+#include "ui/widgets/SlimScrollBar.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@ RowList::RowList(QWidget* parent) : QListView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new SlimScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setUniformItemSizes(true);
 }

@@ -10,11 +10,7 @@ namespace RowPainter {
 void symbol(QPainter* painter, const QRect& frame, const QString& symbol, Look::Tone tone, int size,
             const QPalette& palette)
 {
-    const QPixmap pixmap =
-        Symbols::pixmap(symbol, size, Look::color(tone, palette), painter->device()->devicePixelRatioF());
-    const QRect target(frame.x() + (frame.width() - size) / 2, frame.y() + (frame.height() - size) / 2, size,
-                       size);
-    painter->drawPixmap(target, pixmap);
+    Symbols::paint(painter, frame, symbol, size, Look::color(tone, palette));
 }
 
 void line(QPainter* painter, const QRect& room, const QString& text, const QFont& font, Look::Tone tone,

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 Spinner::Spinner(QWidget* parent) : QWidget(parent), m_timer(new QTimer(this))
 {
@@ -24,12 +25,14 @@ void Spinner::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal side = std::min(width(), height()) - 4;
+    // The stroke thins with the size, so a small spinner still shows its ring.
+    const qreal stroke = std::clamp(std::min(width(), height()) / 10.0, 2.0, 3.0);
+    const qreal side = std::min(width(), height()) - stroke - 1;
     const QRectF circle((width() - side) / 2, (height() - side) / 2, side, side);
-    QPen track(Look::color(Look::Tone::Tertiary, palette()), 3);
+    QPen track(Look::color(Look::Tone::Tertiary, palette()), stroke);
     p.setPen(track);
     p.drawEllipse(circle);
-    QPen arc(Look::color(Look::Tone::Secondary, palette()), 3, Qt::SolidLine, Qt::RoundCap);
+    QPen arc(Look::color(Look::Tone::Secondary, palette()), stroke, Qt::SolidLine, Qt::RoundCap);
     p.setPen(arc);
     p.drawArc(circle, -m_angle * 16, 90 * 16);
 }

@@ -4,7 +4,8 @@
 #include "ui/widgets/FocusRing.h"
 
 #include <QEvent>
-#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 SymbolButton::SymbolButton(const QString& symbol, const QString& text, QWidget* parent)
     : QPushButton(text, parent), m_symbol(symbol)
@@ -39,29 +40,23 @@ void SymbolButton::setTone(Look::Tone tone)
 
 QSize SymbolButton::sizeHint() const
 {
-    if (!m_small)
+    if (!m_small && !isFlat())
         return QPushButton::sizeHint();
-    // The style's push buttons are at least 80 wide; the small size keeps to its content.
+    // The style's push buttons are at least 80 wide; the small size keeps to its content, and
+    // a borderless button, having no frame, hugs it, so it lines up with the rows beside it.
     const QFontMetrics metrics(font());
-    int width = metrics.horizontalAdvance(text());
-    if (!icon().isNull())
-        width += iconSize().width() + (text().isEmpty() ? 0 : 4);
-    const int height = std::max(metrics.height(), iconSize().height());
-    return {width + 2 * 8, height + 2 * 3};
+    const bool texted = !text().isEmpty();
+    int width = texted ? metrics.horizontalAdvance(text()) : 0;
+    if (!m_symbol.isEmpty())
+        width += iconSize().width() + (texted ? 4 : 0);
+    const int height = std::max(texted ? metrics.height() : 0, m_symbol.isEmpty() ? 0 : iconSize().height());
+    const QSize padding = isFlat() ? QSize(0, 2) : QSize(8, 3);
+    return {width + 2 * padding.width(), height + 2 * padding.height()};
 }
 
 QSize SymbolButton::minimumSizeHint() const
 {
-    return m_small ? sizeHint() : QPushButton::minimumSizeHint();
-}
-
-void SymbolButton::paintEvent(QPaintEvent* event)
-{
-    QPushButton::paintEvent(event);
-    if (isFlat() && FocusRing::shown(*this)) {
-        QPainter painter(this);
-        FocusRing::paint(&painter, QRectF(rect()), 5, palette());
-    }
+    return m_small || isFlat() ? sizeHint() : QPushButton::minimumSizeHint();
 }
 
 void SymbolButton::changeEvent(QEvent* event)
@@ -84,17 +79,49 @@ void SymbolButton::applyLook()
             setPalette(own);
         }
     }
-    if (m_symbol.isEmpty())
+    if (m_symbol.isEmpty()) {
+        setIcon({});
         return;
-    const int size = iconSize().height();
-    QIcon icon;
-    // Both pixel densities, so the symbol stays sharp on either kind of screen.
-    for (const qreal ratio : {1.0, 2.0}) {
-        const auto tint = [&](QPalette::ColorGroup group) {
-            return Symbols::pixmap(m_symbol, size, palette().color(group, QPalette::ButtonText), ratio);
-        };
-        icon.addPixmap(tint(QPalette::Active), QIcon::Normal);
-        icon.addPixmap(tint(QPalette::Disabled), QIcon::Disabled);
     }
-    setIcon(icon);
+    // A clear stand-in, so the style leaves the room paintEvent() draws in; larger than any icon
+    // size, as an icon is scaled down to the size asked for but never up.
+    static const QIcon room = [] {
+        QPixmap clear(256, 256);
+        clear.fill(Qt::transparent);
+        return QIcon(clear);
+    }();
+    setIcon(room);
+}
+
+void SymbolButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButton, option);
+    if (!m_symbol.isEmpty()) {
+        // A style draws an icon as a pixmap for the widget's pixel ratio, which is not the
+        // picture's when the button is rendered at twice the size; the glyph is drawn for either.
+        const QColor tint =
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        Symbols::paint(&painter, symbolRoom(option), m_symbol, iconSize().height(), tint);
+    }
+    if (isFlat() && FocusRing::shown(*this))
+        FocusRing::paint(&painter, QRectF(rect()), 5, palette());
+}
+
+QRect SymbolButton::symbolRoom(const QStyleOptionButton& option) const
+{
+    // Where the style puts a push button's icon: symbol, 4 pixels and text centred as one.
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const QSize symbol = iconSize();
+    int width = symbol.width();
+    if (!text().isEmpty())
+        width +=
+            4 + option.fontMetrics.boundingRect(option.rect, Qt::AlignVCenter | Qt::TextShowMnemonic, text())
+                    .width();
+    const QRect room(contents.x() + (contents.width() - width) / 2,
+                     contents.y() + (contents.height() - symbol.height()) / 2, symbol.width(),
+                     symbol.height());
+    return QStyle::visualRect(option.direction, contents, room);
 }

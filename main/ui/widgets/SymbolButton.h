@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <optional>
 
+class QStyleOptionButton;
+
 // A push button that shows one of the design's symbols, drawn in the button's text colour (and
 // greyed while disabled), with or without a text beside it; an empty symbol gives a button with
 // text only. Flat for the borderless style.
@@ -16,7 +18,8 @@ public:
 
     const QString& symbol() const { return m_symbol; }
     void setSymbol(const QString& symbol);
-    // The design's small control size: a smaller font, symbol and padding.
+    // The design's small control size: a smaller font, symbol and padding. A flat (borderless)
+    // button has no padding beside its content.
     void setSmall();
     // Text and symbol in `tone` instead of the button text colour, following light and dark.
     void setTone(Look::Tone tone);
@@ -31,6 +34,7 @@ protected:
 
 private:
     void applyLook();
+    QRect symbolRoom(const QStyleOptionButton& option) const;
 
     QString m_symbol;
     std::optional<Look::Tone> m_tone;

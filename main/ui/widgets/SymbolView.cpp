@@ -42,8 +42,6 @@ void SymbolView::paintEvent(QPaintEvent*)
     if (m_symbol.isEmpty())
         return;
     const QColor tint = Look::color(m_tone, parentWidget() ? parentWidget()->palette() : palette());
-    const QPixmap symbol = Symbols::pixmap(m_symbol, m_size, tint, devicePixelRatioF());
     QPainter painter(this);
-    const QRect target(QPoint((width() - m_size) / 2, (height() - m_size) / 2), QSize(m_size, m_size));
-    painter.drawPixmap(target, symbol);
+    Symbols::paint(&painter, rect(), m_symbol, m_size, tint);
 }
