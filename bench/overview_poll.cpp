@@ -2,9 +2,12 @@
 // 100 samples and 400 recorded days: the GUI thread's time from the model publishing the
 // poll's values to the repainted window, for each traffic view.
 // Arguments: the number of polls (300) and the one view to measure (0 live, 1 week, 2 volumes).
-// Instructions per poll, where time is noisy:
-//   valgrind --tool=callgrind --toggle-collect='publishPoll*' build/bench/bench_overview_poll 50 0
-// then the total of callgrind_annotate divided by the polls.
+// Instructions per poll, where time is noisy (the pattern's leading * matches the anonymous
+// namespace):
+//   valgrind --tool=callgrind --toggle-collect='*publishPoll*' build/bench/bench_overview_poll 50 0
+// then the total of callgrind_annotate divided by the polls. `callgrind_annotate --inclusive=yes`
+// splits it: QGraphicsView::paintEvent is the chart's painting, XYChart::updateChart the line
+// geometry after a replace.
 #include "devmodes/SampleData.h"
 #include "helpers/BenchClock.h"
 #include "helpers/WidgetBenchApp.h"

@@ -3,10 +3,24 @@
 #include <QCategoryAxis>
 #include <QFontMetrics>
 #include <QGraphicsLayout>
+#include <QGraphicsLineItem>
 
 namespace {
+
 const QChar zeroWidthSpace(0x200B);
+
+void cacheLines(QGraphicsItem* item, QGraphicsItem::CacheMode mode)
+{
+    for (QGraphicsItem* child : item->childItems()) {
+        if (child->type() != QGraphicsLineItem::Type)
+            cacheLines(child, mode);
+        // Setting the mode again would drop the cached pixels.
+        else if (child->cacheMode() != mode)
+            child->setCacheMode(mode);
+    }
 }
+
+} // namespace
 
 TrafficChartView::TrafficChartView(const QString& unit, QWidget* parent)
     : QChartView(parent), m_axis(new QCategoryAxis)
@@ -66,6 +80,18 @@ void TrafficChartView::applyStyle(const ChartStyle& style)
     m_axis->setTitleFont(style.font);
     styleAxis(m_axis, style);
     applyColors(style);
+}
+
+// The series move over the grid every poll, and an antialiased line costs as much to draw as the
+// series themselves. Each grid line keeps its pixels instead; Qt draws them anew when the line
+// moves or its pen changes (marks, size, palette). Qt Charts makes the lines as it lays the axis
+// out, so new ones are looked for before each paint. Qt would scale kept pixels to a device of
+// more than one pixel per point (a HiDPI screen, the screenshots), so there the lines are drawn.
+void TrafficChartView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    const bool pixelForPixel = painter->deviceTransform().type() <= QTransform::TxTranslate;
+    cacheLines(chart(), pixelForPixel ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache);
+    QChartView::drawBackground(painter, rect);
 }
 
 void TrafficChartView::styleAxis(QAbstractAxis* axis, const ChartStyle& style)

@@ -27,6 +27,7 @@ protected:
     void applyStyle(const ChartStyle& style);
     virtual void applyColors(const ChartStyle& style) = 0;
     static void styleAxis(QAbstractAxis* axis, const ChartStyle& style);
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
     QCategoryAxis* m_axis;

@@ -22,9 +22,12 @@
 #include "ui/widgets/Text.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -34,6 +37,12 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(QList<RateSample>)
 Q_DECLARE_METATYPE(TrafficCounter)
 Q_DECLARE_METATYPE(TrafficRules::View)
+
+namespace {
+// What changes under a shown chart, which then has to draw its grid and marks where they now belong.
+enum class Change { Marks, Width, Palette, Font };
+} // namespace
+Q_DECLARE_METATYPE(Change)
 
 namespace {
 
@@ -64,6 +73,18 @@ TrafficCounter daysBack(const QList<std::pair<double, double>>& volumes)
 }
 
 using Shown = TabWindow<TrafficSection>;
+
+const ChartSlot* chartIn(TrafficSection* section, int tab)
+{
+    return tab == 0 ? static_cast<const ChartSlot*>(section->liveView()->chart())
+                    : section->weekView()->chart();
+}
+
+// The chart as it would be painted now.
+QImage pictureOf(const ChartSlot* slot)
+{
+    return DrawnChart(slot).view->grab().toImage();
+}
 
 QList<double> values(const QBarSet* set)
 {
@@ -556,6 +577,71 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().first().toInt(), 6);
         QCOMPARE(added.size(), 0);
+    }
+
+    // ---- Both charts
+
+    void aChangeDrawsTheGridWhereItNowBelongs_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<Change>("change");
+        QTest::newRow("live, other marks") << 0 << Change::Marks;
+        QTest::newRow("live, narrower") << 0 << Change::Width;
+        QTest::newRow("live, dark") << 0 << Change::Palette;
+        QTest::newRow("live, larger font") << 0 << Change::Font;
+        QTest::newRow("week, other marks") << 1 << Change::Marks;
+        QTest::newRow("week, larger font") << 1 << Change::Font;
+    }
+    void aChangeDrawsTheGridWhereItNowBelongs()
+    {
+        QFETCH(int, tab);
+        QFETCH(Change, change);
+        Settings::shared().setValue(TrafficRules::tabKey, tab);
+        m_model->setRateHistory(history({{10, 1}, {30, 2}, {20, 4}}));
+        m_model->setTraffic(daysBack({{2, 1}, {3, 0.5}}));
+        const QPalette palette = QApplication::palette();
+        const QFont font = QApplication::font();
+        const auto restore = qScopeGuard([&] {
+            QApplication::setPalette(palette);
+            QApplication::setFont(font);
+        });
+        int width = 342;
+        Shown shown(*m_model);
+        const ChartSlot* chart = chartIn(shown.view, tab);
+        QTest::qWait(20);
+        const QImage before = pictureOf(chart);
+
+        switch (change) {
+        case Change::Marks:
+            m_model->setRateHistory(history({{10, 1}, {300, 2}, {20, 4}}));
+            m_model->setTraffic(daysBack({{2, 1}, {30, 0.5}}));
+            break;
+        case Change::Width:
+            width = 300;
+            shown.window.setFixedWidth(width);
+            break;
+        case Change::Palette:
+            QApplication::setPalette(Look::darkPalette());
+            break;
+        case Change::Font: {
+            QFont larger = font;
+            larger.setPixelSize(QFontInfo(font).pixelSize() + 5);
+            QApplication::setFont(larger);
+            break;
+        }
+        }
+
+        // A chart made anew for the changed state has nothing kept from before.
+        QWidget fresh;
+        auto* column = new QVBoxLayout(&fresh);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* section = new TrafficSection(*m_model);
+        column->addWidget(section);
+        fresh.setFixedWidth(width);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QTRY_COMPARE(pictureOf(chart), pictureOf(chartIn(section, tab)));
+        QVERIFY(pictureOf(chart) != before);
     }
 
     // ---- Volumes view

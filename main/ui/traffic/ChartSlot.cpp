@@ -51,7 +51,8 @@ void ChartSlot::showEvent(QShowEvent* event)
 void ChartSlot::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_drawn)
+    // The chart's colours come from the palette, its font from the application's.
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) && m_drawn)
         restyle(style());
 }
 

@@ -22,7 +22,7 @@ protected:
 
     // Makes the chart in this slot with `style` and what it is to show; returns its widget.
     virtual QWidget* make(ChartDrawing& drawing, const ChartStyle& style) = 0;
-    // Gives the chart drawn now its colours anew.
+    // Gives the chart drawn now its colours and font anew.
     virtual void restyle(const ChartStyle& style) = 0;
 
     void showEvent(QShowEvent* event) override;
