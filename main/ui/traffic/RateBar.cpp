@@ -51,7 +51,8 @@ RateBar::RateBar(const QString& label, double value, double max, Look::Tone colo
     title->setWeight(QFont::Bold);
     m_rate->setObjectName(u"rate"_s);
     m_rate->setMonospacedDigits();
-    m_rate->setFixedWidth(92);
+    // Fixed in both directions, a new rate does not lay the row out again.
+    m_rate->setFixedSize(92, m_rate->sizeHint().height());
     m_rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* row = new QHBoxLayout(this);
