@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <memory>
 #include <thread>
 
@@ -30,6 +31,9 @@ int main(int argc, char* argv[])
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // A program this light gains nothing from an allocation arena per thread, and each keeps
+    // the memory its thread freed.
+    mallopt(M_ARENA_MAX, 1);
     // Reading the font configuration takes about as long as connecting to the display does, and
     // the tray icon needs both: side by side they cost the start-up the longer of the two.
     std::jthread fontConfiguration(FcInit);
