@@ -2,7 +2,6 @@
 #include "devmodes/LaunchMode.h"
 #include "devmodes/SelfTest.h"
 #include "model/FritzModel.h"
-#include "ui/app/AppInfo.h"
 #include "ui/app/AppInstance.h"
 #include "ui/app/ConfirmDialog.h"
 #include "ui/app/Translations.h"
@@ -11,7 +10,9 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <fontconfig/fontconfig.h>
 #include <memory>
+#include <thread>
 
 int main(int argc, char* argv[])
 {
@@ -29,12 +30,14 @@ int main(int argc, char* argv[])
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    // Reading the font configuration takes about as long as connecting to the display does, and
+    // the tray icon needs both: side by side they cost the start-up the longer of the two.
+    std::jthread fontConfiguration(FcInit);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Zorvane"));
     app.setOrganizationName(QStringLiteral("Zorvane"));
     // Lets the desktop match the program's windows to its installed entry and icon.
     app.setDesktopFileName(QStringLiteral("zorvane"));
-    app.setWindowIcon(AppInfo::icon());
     // A tray utility keeps running with no window open.
     app.setQuitOnLastWindowClosed(false);
     Translations::installGerman(app);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-base-private-dev libqt6opengl6-dev libxkbcommon-dev qt6-translations-l10n qt6-charts-dev qt6-multimedia-dev qt6-svg-dev qcoro-qt6-dev
-    libglib2.0-dev libqrencode-dev libicu-dev libssl-dev libbenchmark-dev libzbar-dev libxcb1-dev
+    libglib2.0-dev libfontconfig-dev libqrencode-dev libicu-dev libssl-dev libbenchmark-dev libzbar-dev libxcb1-dev
     dbus-daemon gnome-keyring libsecret-tools iproute2
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     xvfb trayer openbox xdotool x11-utils imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils

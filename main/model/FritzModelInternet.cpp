@@ -2,6 +2,7 @@
 #include "model/RouterText.h"
 #include "router/TR064Client.h"
 
+#include <charconv>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -10,14 +11,24 @@ namespace {
 constexpr qsizetype maxRateSamples = 100;
 constexpr qsizetype maxOutages = 100;
 
-// The whole text as a number; router text that is no finite number counts as missing.
+// The whole text as a number; router text that is no finite number counts as missing. Read
+// as the C locale reads numbers, but without QLocale, which cost more than the rest of a poll.
 std::optional<double> decimal(const XMLLeaves::Map& answer, const QString& key)
 {
-    bool ok = false;
-    const double value = answer.value(key).toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    const QByteArray text = answer.value(key).trimmed().toLatin1();
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.cbegin(), text.cend(), value);
+    if (error != std::errc() || end != text.cend() || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+// What a poll asks about the internet connection, in this order.
+QList<TR064Action> internetQuestions()
+{
+    return {{TR064Services::wanCommonInterface, u"GetAddonInfos"_s},
+            {TR064Services::wanIPStatus, u"GetStatusInfo"_s},
+            {TR064Services::wanIPStatus, u"GetExternalIPAddress"_s}};
 }
 
 void storeOutages(const QList<Outage>& outages)
@@ -41,9 +52,15 @@ QCoro::Task<> FritzModel::pollInternet()
     const Epoch alive = epoch();
 
     const quint64 reading = ++m_readingsSent;
-    const auto addon = co_await client->soap(TR064Services::wanCommonInterface, u"GetAddonInfos"_s);
+    // The three answers come back together, so a poll wakes this thread once, not three times.
+    const QList<TR064Result<XMLLeaves::Map>> answers = co_await client->soapInTurn(internetQuestions());
     if (!alive)
         co_return;
+    // Each answer up to the first failure is used; the failure marks the router unreachable.
+    const auto answer = [&](qsizetype i) {
+        return i < answers.size() && answers[i] ? &*answers[i] : nullptr;
+    };
+    const XMLLeaves::Map* addon = answer(0);
     if (!addon) {
         markUnreachable(*this);
         co_return;
@@ -71,9 +88,7 @@ QCoro::Task<> FritzModel::pollInternet()
         m_rateHistory.remove(0, m_rateHistory.size() - maxRateSamples);
     emit historyChanged();
 
-    const auto status = co_await client->soap(TR064Services::wanIPStatus, u"GetStatusInfo"_s);
-    if (!alive)
-        co_return;
+    const XMLLeaves::Map* status = answer(1);
     if (!status) {
         markUnreachable(*this);
         co_return;
@@ -83,9 +98,7 @@ QCoro::Task<> FritzModel::pollInternet()
     const qint64 uptime = status->value(u"NewUptime"_s).toLongLong(&ok);
     setUptime(ok ? uptime : 0);
 
-    const auto address = co_await client->soap(TR064Services::wanIPStatus, u"GetExternalIPAddress"_s);
-    if (!alive)
-        co_return;
+    const XMLLeaves::Map* address = answer(2);
     if (!address) {
         markUnreachable(*this);
         co_return;

@@ -162,6 +162,19 @@ QCoro::Task<TR064Result<XMLLeaves::Map>> RouterTransport::soap(QString url, QStr
     co_return XMLLeaves::parse(*answer);
 }
 
+QCoro::Task<QList<TR064Result<XMLLeaves::Map>>> RouterTransport::soapInTurn(QString base,
+                                                                            QList<TR064Action> actions)
+{
+    QList<TR064Result<XMLLeaves::Map>> answers;
+    for (const TR064Action& action : actions) {
+        answers.append(co_await soap(base + action.service.controlURL, action.service.serviceType,
+                                     action.action, action.arguments));
+        if (!answers.last())
+            break;
+    }
+    co_return answers;
+}
+
 QCoro::Task<TR064Result<QByteArray>> RouterTransport::fetch(QString url)
 {
     const std::optional<QUrl> parsed = absoluteURL(url);

@@ -2,6 +2,7 @@
 
 #include "router/DigestAuth.h"
 #include "router/TR064Error.h"
+#include "router/TR064Services.h"
 #include "router/XMLLeaves.h"
 
 #include <QByteArray>
@@ -36,6 +37,8 @@ public:
     // login page and the home-automation requests are.
     QCoro::Task<TR064Result<XMLLeaves::Map>> soap(QString url, QString serviceType, QString action,
                                                   Arguments arguments);
+    // One after the other, up to the first that fails: the answers, the failure last.
+    QCoro::Task<QList<TR064Result<XMLLeaves::Map>>> soapInTurn(QString base, QList<TR064Action> actions);
     QCoro::Task<TR064Result<QByteArray>> fetch(QString url);
     // Downloads `url` and reads the answer with `reader`, both here.
     template <class Reader>

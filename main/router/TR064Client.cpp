@@ -73,6 +73,14 @@ QCoro::Task<TR064Result<XMLLeaves::Map>> TR064Client::soap(const TR064Service& s
     return soap(service.controlURL, service.serviceType, std::move(action), std::move(arguments));
 }
 
+QCoro::Task<QList<TR064Result<XMLLeaves::Map>>> TR064Client::soapInTurn(QList<TR064Action> actions)
+{
+    return RouterThread::run(m_transport,
+                             [base = baseURL(), actions = std::move(actions)](RouterTransport& router) {
+                                 return router.soapInTurn(base, actions);
+                             });
+}
+
 QCoro::Task<TR064Result<QByteArray>> TR064Client::fetch(QString url)
 {
     return RouterThread::run(m_transport,

@@ -41,6 +41,9 @@ public:
                                                   Arguments arguments = {});
     QCoro::Task<TR064Result<XMLLeaves::Map>> soap(const TR064Service& service, QString action,
                                                   Arguments arguments = {});
+    // Sends `actions` one after the other, up to the first that fails, and hands back all their
+    // answers at once (the failure last): one wake-up of the caller's thread for all of them.
+    QCoro::Task<QList<TR064Result<XMLLeaves::Map>>> soapInTurn(QList<TR064Action> actions);
     QCoro::Task<TR064Result<QByteArray>> fetch(QString url);
     // Downloads `url` and reads the answer with `reader`, a function of the bytes that may run on
     // any thread: the reading stays off the caller's thread.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 // One TR-064 service of the router: the path its actions are posted to and the type they name.
@@ -7,6 +8,14 @@ struct TR064Service
 {
     QString controlURL;
     QString serviceType;
+};
+
+// One action of a service, with its arguments.
+struct TR064Action
+{
+    TR064Service service;
+    QString action;
+    QMap<QString, QString> arguments = {};
 };
 
 // Every router service the program calls, spelled once.

@@ -144,12 +144,15 @@ private slots:
         QTest::newRow("integer") << std::optional<QString>(u"2500"_s) << 20000.0;
         QTest::newRow("fraction") << std::optional<QString>(u"0.5"_s) << 4.0;
         QTest::newRow("exponent") << std::optional<QString>(u"2.5e3"_s) << 20000.0;
+        QTest::newRow("spaces around") << std::optional<QString>(u" 2500\n"_s) << 20000.0;
         QTest::newRow("missing") << std::optional<QString>() << 0.0;
         QTest::newRow("empty") << std::optional<QString>(QString()) << 0.0;
         QTest::newRow("not a number") << std::optional<QString>(u"viel"_s) << 0.0;
         QTest::newRow("trailing garbage") << std::optional<QString>(u"12kB"_s) << 0.0;
         QTest::newRow("not finite") << std::optional<QString>(u"inf"_s) << 0.0;
         QTest::newRow("nan") << std::optional<QString>(u"nan"_s) << 0.0;
+        QTest::newRow("beyond a double") << std::optional<QString>(u"1e400"_s) << 0.0;
+        QTest::newRow("other digits") << std::optional<QString>(u"\u0662\u0665"_s) << 0.0;
     }
     void numbers()
     {
@@ -162,7 +165,7 @@ private slots:
         QCOMPARE(m_model->rateHistory().last().down, rate);
         QCOMPARE(m_model->reachable(), std::optional(true));
         // The uptime is a whole number or 0.
-        QCOMPARE(m_model->uptime(), text == u"2500"_s ? qint64(2500) : qint64(0));
+        QCOMPARE(m_model->uptime(), text && text->trimmed() == u"2500"_s ? qint64(2500) : qint64(0));
     }
 
     void missingLineValuesKeepTheLastOnes()

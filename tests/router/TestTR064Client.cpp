@@ -67,6 +67,7 @@ private slots:
     void otherChallengesGetNoPassword_data();
     void otherChallengesGetNoPassword();
     void concurrentCalls();
+    void actionsInTurnEndAtTheFirstFailure();
     void workStaysOffTheCallersThread();
     void urlThatDoesNotFormSendsNothing_data();
     void urlThatDoesNotFormSendsNothing();
@@ -418,6 +419,32 @@ QCoro::Task<Threads> threadsOf(TR064Client& client)
 } // namespace
 
 // The requests and the reading of their answers run elsewhere; the caller goes on where it was.
+void TestTR064Client::actionsInTurnEndAtTheFirstFailure()
+{
+    TR064Client client(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("secret"));
+    const TR064Service test{QStringLiteral("/upnp/control/test"), service};
+    const TR064Service open{QStringLiteral("/igdupnp/control/open"), service};
+    const TR064Service missing{QStringLiteral("/upnp/control/missing"), service};
+    const auto answers = await(client.soapInTurn(
+        {{test, QStringLiteral("GetInfo"), {{QStringLiteral("NewIn"), QStringLiteral("x")}}},
+         {open, QStringLiteral("Echo")},
+         {missing, QStringLiteral("GetInfo")},
+         {open, QStringLiteral("Echo")}}));
+    QCOMPARE(answers.size(), 3);
+    QVERIFY(answers[0] && answers[1]);
+    QCOMPARE(answers[0]->value(QStringLiteral("NewEcho")), QStringLiteral("x"));
+    QCOMPARE(answers[1]->value(QStringLiteral("NewOut")), QStringLiteral("1"));
+    QVERIFY(!answers[2]);
+    // In order, a request the Digest challenge made the client repeat counted once.
+    QStringList paths;
+    for (const FakeRouter::Request& request : m_router.requests())
+        if (paths.isEmpty() || paths.last() != request.path)
+            paths << request.path;
+    QCOMPARE(paths,
+             QStringList({QStringLiteral("/upnp/control/test"), QStringLiteral("/igdupnp/control/open"),
+                          QStringLiteral("/upnp/control/missing")}));
+}
+
 void TestTR064Client::workStaysOffTheCallersThread()
 {
     m_router.setDocument(QStringLiteral("/list.xml"), "<List><Item><A>1</A></Item></List>");

@@ -1,6 +1,7 @@
 #include "ui/app/WindowRegistry.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,19 +28,22 @@ private slots:
     void init() { m_made = 0; }
 
     // Asking again raises the same window; closing deletes it, and the next request makes a
-    // fresh one.
+    // fresh one. The program's icon is read for the first window, not before.
     void singleInstance()
     {
         WindowRegistry windows;
         windows.add(u"settings"_s, {u"Zorvane Einstellungen"_s, [this] { return makeContent(); }, {}});
         QCOMPARE(windows.window(u"settings"_s), nullptr);
         QCOMPARE(m_made, 0);
+        QVERIFY(QGuiApplication::windowIcon().isNull());
 
         QPointer<QWidget> first = windows.open(u"settings"_s);
         QVERIFY(first);
         QVERIFY(first->isWindow());
         QVERIFY(first->isVisible());
         QCOMPARE(first->windowTitle(), u"Zorvane Einstellungen"_s);
+        QVERIFY(first->windowIcon().availableSizes().contains(QSize(48, 48)));
+        QCOMPARE(QGuiApplication::windowIcon().cacheKey(), first->windowIcon().cacheKey());
         first->showMinimized();
         QCOMPARE(windows.open(u"settings"_s), first.data());
         QCOMPARE(m_made, 1);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -53,11 +54,14 @@ QUrl mailURL()
 
 QIcon icon()
 {
-    // Rendered at build time in every size desktops ask for: no SVG renderer is loaded for it.
-    QIcon icon;
-    for (const QFileInfo& file : QDir(u":/icon"_s).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
-    return icon;
+    if (QGuiApplication::windowIcon().isNull()) {
+        // Rendered at build time: no SVG renderer is loaded for it.
+        QIcon icon;
+        for (const QFileInfo& file : QDir(u":/icon"_s).entryInfoList(QDir::Files))
+            icon.addFile(file.filePath());
+        QGuiApplication::setWindowIcon(icon);
+    }
+    return QGuiApplication::windowIcon();
 }
 
 } // namespace AppInfo

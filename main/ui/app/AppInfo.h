@@ -17,6 +17,9 @@ QString version();
 QString versionText(const QString& configured);
 // A new mail to the author with the program's name as its subject.
 QUrl mailURL();
+// The program's icon in every size desktops ask for, made the application's window icon when
+// first asked for: its pictures cost start-up time and memory that a tray program opening no
+// window never needs.
 QIcon icon();
 
 } // namespace AppInfo

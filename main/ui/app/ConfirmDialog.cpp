@@ -1,5 +1,7 @@
 #include "ui/app/ConfirmDialog.h"
 
+#include "ui/app/AppInfo.h"
+
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +13,7 @@ bool ConfirmDialog::ask(const QString& title, const QString& text, const QString
     QMessageBox box;
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(title);
+    box.setWindowIcon(AppInfo::icon());
     box.setText(title);
     box.setInformativeText(text);
     // A WLAN's or a caller's name must never be read as markup or become a link. QMessageBox

@@ -1,5 +1,6 @@
 #include "ui/app/WindowRegistry.h"
 
+#include "ui/app/AppInfo.h"
 #include "ui/look/WindowAppearance.h"
 #include "ui/widgets/ContentWindow.h"
 #include "ui/widgets/KeyboardNavigation.h"
@@ -39,6 +40,7 @@ QWidget* WindowRegistry::open(const QString& id)
         }
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowTitle(scene->title);
+        window->setWindowIcon(AppInfo::icon());
         if (scene->followsAppearance)
             new WindowAppearance(window);
         KeyboardNavigation::enable(window, scene->closesOnEscape ? KeyboardNavigation::Escape::closes

@@ -15,8 +15,7 @@ const QString menuId = u"menu"_s;
 }
 
 ZorvaneApp::ZorvaneApp(FritzModel& model, QObject* parent)
-    : QObject(parent), m_model(model), m_label(model, m_tray),
-      m_popup(std::make_unique<CallPopupPanel>(model))
+    : QObject(parent), m_model(model), m_label(model, m_tray)
 {
     m_windows.add(u"settings"_s,
                   {u"Zorvane Einstellungen"_s, [this] { return new SettingsView(m_model); }, {}});
@@ -36,6 +35,8 @@ ZorvaneApp::ZorvaneApp(FritzModel& model, QObject* parent)
         // Nothing to click on: the menu is the only way in.
         showMenu();
     }
+    // After the icon: nobody can be calling yet.
+    m_popup = std::make_unique<CallPopupPanel>(model);
 }
 
 ZorvaneApp::~ZorvaneApp() = default;

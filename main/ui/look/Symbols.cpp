@@ -1,9 +1,10 @@
 #include "ui/look/Symbols.h"
 
-#include <QFont>
-#include <QFontInfo>
+#include <QFile>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 
 using namespace Qt::StringLiterals;
 
@@ -81,13 +82,53 @@ const QHash<QString, Design>& table()
     return designs;
 }
 
-QFont glyphFont(int pixels)
+// Mapped from its file rather than found through the font database: that would first load the
+// description of every installed font, and then pick one of the family's compressed web files,
+// unpacked anew by each process. All of that before the tray icon can be drawn. Mapped, only
+// the pages of the glyphs drawn take memory. Font and file stay to the end of the process.
+const QRawFont& fileFont()
 {
-    QFont font{QString(fontFamily)};
-    font.setPixelSize(std::max(pixels, 1));
-    // A missing glyph must not be taken from another font.
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
+    static const QRawFont* const font = [] {
+        auto* file = new QFile(QStringLiteral(ZORVANE_SYMBOL_FONT));
+        const uchar* data = file->open(QIODevice::ReadOnly) ? file->map(0, file->size()) : nullptr;
+        if (!data)
+            return new QRawFont;
+        return new QRawFont(QByteArray::fromRawData(reinterpret_cast<const char*>(data), file->size()), 16);
+    }();
+    return *font;
+}
+
+// One font per size, kept, as the glyphs rasterised for it are kept with it.
+const QRawFont& glyphFont(int pixels)
+{
+    static auto* const sizes = new QHash<int, QRawFont>;
+    pixels = std::max(pixels, 1);
+    auto found = sizes->find(pixels);
+    if (found == sizes->end()) {
+        QRawFont font = fileFont();
+        font.setPixelSize(pixels);
+        found = sizes->insert(pixels, font);
+    }
+    return *found;
+}
+
+// `codepoint` centred in `square` as a line of text centres it: by its advance, and by the
+// font's ascent and descent.
+void drawGlyph(QPainter* painter, const QRectF& square, char16_t codepoint, int pixels)
+{
+    const QRawFont& font = glyphFont(pixels);
+    const QList<quint32> index = font.glyphIndexesForString(QString(QChar(codepoint)));
+    const QList<QPointF> advance = font.advancesForGlyphIndexes(index);
+    if (index.isEmpty() || advance.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(index);
+    run.setPositions({QPointF()});
+    const qreal height = font.ascent() + font.descent();
+    painter->drawGlyphRun(
+        {square.center().x() - advance.first().x() / 2, square.center().y() - height / 2 + font.ascent()},
+        run);
 }
 
 // Share of the ring's size its glyph takes, so the glyph stays clear of the ring.
@@ -107,8 +148,7 @@ QStringList names()
 
 bool available()
 {
-    static const bool installed = QFontInfo(glyphFont(16)).family() == fontFamily;
-    return installed;
+    return fileFont().isValid() && fileFont().familyName() == fontFamily;
 }
 
 void paint(QPainter* painter, const QRectF& frame, const QString& symbol, int size, const QColor& tint)
@@ -117,17 +157,13 @@ void paint(QPainter* painter, const QRectF& frame, const QString& symbol, int si
     if (!found || !available())
         return;
     const QRectF square(frame.center() - QPointF(size / 2.0, size / 2.0), QSizeF(size, size));
-    const auto draw = [&](const Glyph& glyph, int pixels) {
-        painter->setFont(glyphFont(pixels));
-        painter->drawText(square, Qt::AlignCenter, QString(QChar(glyph.codepoint)));
-    };
     painter->save();
     painter->setPen(tint);
     if (found->ring.codepoint) {
-        draw(found->ring, size);
-        draw(found->glyph, int(std::lround(size * insideRing)));
+        drawGlyph(painter, square, found->ring.codepoint, size);
+        drawGlyph(painter, square, found->glyph.codepoint, int(std::lround(size * insideRing)));
     } else {
-        draw(found->glyph, size);
+        drawGlyph(painter, square, found->glyph.codepoint, size);
     }
     painter->restore();
 }

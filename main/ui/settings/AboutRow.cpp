@@ -11,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The icon drawn from its SVG at the screen's own resolution.
+// The icon in the size nearest the screen's own resolution.
 class ProgramIcon : public QWidget
 {
 public:
