@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -101,6 +102,14 @@ class TestTrafficSection : public QObject
     Q_OBJECT
     SettingsSandbox m_sandbox;
     std::unique_ptr<FritzModel> m_model;
+
+    // A few samples and days, with the view of `tab` chosen.
+    void fillCharts(int tab)
+    {
+        Settings::shared().setValue(TrafficRules::tabKey, tab);
+        m_model->setRateHistory(history({{10, 1}, {30, 2}, {20, 4}}));
+        m_model->setTraffic(daysBack({{2, 1}, {3, 0.5}}));
+    }
 
 private slots:
     void initTestCase() { Look::setUpApplication(); }
@@ -596,9 +605,7 @@ private slots:
     {
         QFETCH(int, tab);
         QFETCH(Change, change);
-        Settings::shared().setValue(TrafficRules::tabKey, tab);
-        m_model->setRateHistory(history({{10, 1}, {30, 2}, {20, 4}}));
-        m_model->setTraffic(daysBack({{2, 1}, {3, 0.5}}));
+        fillCharts(tab);
         const QPalette palette = QApplication::palette();
         const QFont font = QApplication::font();
         const auto restore = qScopeGuard([&] {
@@ -642,6 +649,37 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QTRY_COMPARE(pictureOf(chart), pictureOf(chartIn(section, tab)));
         QVERIFY(pictureOf(chart) != before);
+    }
+
+    // The screenshots draw at twice the pixels; pixels kept from the screen would show blurred.
+    void twiceThePixelsDrawTheGridSharp_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("live") << 0;
+        QTest::newRow("week") << 1;
+    }
+    void twiceThePixelsDrawTheGridSharp()
+    {
+        QFETCH(int, tab);
+        fillCharts(tab);
+        Shown shown(*m_model);
+        QChartView* view = DrawnChart(chartIn(shown.view, tab)).view;
+        QTest::qWait(20);
+
+        QImage drawn(view->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(2);
+        drawn.fill(Qt::transparent);
+        static_cast<QWidget*>(view)->render(&drawn);
+        drawn.setDevicePixelRatio(1);
+        // The scene drawn item by item at that scale.
+        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.setRenderHints(view->renderHints());
+        view->scene()->render(&painter, QRectF(expected.rect()),
+                              QRectF(view->mapToScene(0, 0), QSizeF(view->viewport()->size())));
+        painter.end();
+        QCOMPARE(drawn, expected);
     }
 
     // ---- Volumes view
