@@ -83,7 +83,10 @@ QCoro::Task<> FritzModel::pollInternet()
         m_traffic.update(m_totalRecv, m_totalSent, now);
     }
     checkVolumeLimit();
-    m_rateHistory.append(RateSample{.date = now, .down = m_downRate, .up = m_upRate});
+    // In UTC: the chart reads each sample's time every poll, and a local time costs a time zone
+    // lookup per read.
+    m_rateHistory.append(
+        RateSample{.date = QDateTime::currentDateTimeUtc(), .down = m_downRate, .up = m_upRate});
     if (m_rateHistory.size() > maxRateSamples)
         m_rateHistory.remove(0, m_rateHistory.size() - maxRateSamples);
     emit historyChanged();
