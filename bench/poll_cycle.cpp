@@ -2,8 +2,9 @@
 // over 1,000 cycles in the loop's order (ticks 0 to 999: every cycle polls the internet status,
 // every 10th the hosts, every 20th the authenticated data, the first the firmware), and the median
 // of the cycles that load hosts and authenticated data. The cycles run back to back, with warm
-// caches and no D-Bus: a lower bound for the model's own work. What the running program pays per
-// cycle, and its memory, are measured by bench/program.sh.
+// caches and no D-Bus: a lower bound for the model's own work. Beside it the resident size every
+// 100 cycles (the fake router's included), which must stay flat. What the running program pays
+// per cycle, and its memory at rest, are measured by bench/program.sh.
 #include "fakerouter/FakeHome.h"
 #include "fakerouter/FakeRouter.h"
 #include "fakerouter/FakeScenario.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -27,6 +29,15 @@ QCoro::Task<> quitAfter(QCoro::Task<> task, bool& done, QEventLoop& loop)
 }
 
 // GUI-thread CPU time until the task has ended; waiting for the router costs none.
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toLong() * 4 : 0;
+}
+
 double cpuUntilDone(QCoro::Task<> task)
 {
     QEventLoop loop;
@@ -69,11 +80,14 @@ int main(int argc, char** argv)
 
     QList<double> cpu;
     QList<double> authenticatedCpu;
+    QList<long> resident{residentKiB()};
     for (qint64 tick = 0; tick < 1000; ++tick) {
         cpu << cpuUntilDone(model.pollCycle(FritzModel::pollPlan(tick, true)));
         if (FritzModel::pollPlan(tick, true).authenticated)
             authenticatedCpu << cpu.last();
         router.clearRequests(); // the fake router's log is no part of the program
+        if ((tick + 1) % 100 == 0)
+            resident << residentKiB();
     }
     if (model.reachable() != true)
         qFatal("the cycles did not reach the fake router");
@@ -82,5 +96,9 @@ int main(int argc, char** argv)
                 *std::ranges::max_element(cpu), qlonglong(cpu.size()));
     std::printf("cycle with hosts and authenticated data: median %.3f ms (%lld cycles)\n",
                 median(authenticatedCpu), qlonglong(authenticatedCpu.size()));
+    std::printf("resident KiB at the start and after every 100 cycles:");
+    for (const long kib : resident)
+        std::printf(" %ld", kib);
+    std::printf("\n");
     return 0;
 }

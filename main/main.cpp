@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QTimer>
 #include <fontconfig/fontconfig.h>
-#include <malloc.h>
 #include <memory>
 #include <thread>
 
@@ -31,9 +30,6 @@ int main(int argc, char* argv[])
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    // A program this light gains nothing from an allocation arena per thread, and each keeps
-    // the memory its thread freed.
-    mallopt(M_ARENA_MAX, 1);
     // Reading the font configuration takes about as long as connecting to the display does, and
     // the tray icon needs both: side by side they cost the start-up the longer of the two.
     std::jthread fontConfiguration(FcInit);
