@@ -11,9 +11,12 @@
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/ToggleSwitch.h"
 
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrlQuery>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -240,6 +243,52 @@ private slots:
         }
         if (height < 380)
             QVERIFY(last->geometry().bottom() + 1 >= scroll->viewport()->height() - 1);
+    }
+
+    // Tab and Shift+Tab from outside the list scroll the row whose control takes the focus into
+    // view, as Tab within the list does.
+    void keyboardFocusFromOutsideScrollsToTheRow()
+    {
+        FritzModel model;
+        QList<SmartDevice> list;
+        for (int i = 0; i < 12; ++i) {
+            SmartDevice device = plug(u"1"_s);
+            device.ain = QString::number(i);
+            list << device;
+        }
+        model.setSmartDevices(list);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* above = new QPushButton(u"oben"_s);
+        auto* tab = new SmartHomeTab(model);
+        auto* below = new QPushButton(u"unten"_s);
+        column->addWidget(above);
+        column->addWidget(tab);
+        column->addWidget(below);
+        window.setFixedWidth(342);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* scroll = tab->findChild<QScrollArea*>(u"list"_s);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const auto shown = [scroll](const QWidget* widget) {
+            const QRect area(widget->mapTo(scroll->viewport(), QPoint()), widget->size());
+            return scroll->viewport()->rect().contains(area);
+        };
+
+        bar->setValue(bar->maximum());
+        above->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(above, Qt::Key_Tab);
+        QWidget* first = QApplication::focusWidget();
+        QVERIFY(first && scroll->widget()->isAncestorOf(first));
+        QVERIFY(shown(first));
+
+        bar->setValue(0);
+        below->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(below, Qt::Key_Backtab);
+        QWidget* last = QApplication::focusWidget();
+        QVERIFY(last && scroll->widget()->isAncestorOf(last) && last != first);
+        QVERIFY(shown(last));
     }
 
     // The switch shows what the router reports: a refused change leaves it where it was, with

@@ -6,6 +6,7 @@
 #include "ui/widgets/SlimScrollBar.h"
 #include "ui/widgets/ViewRefresh.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -26,6 +27,13 @@ SmartHomeTab::SmartHomeTab(FritzModel& model, QWidget* parent)
     m_scroll->setVerticalScrollBar(new SlimScrollBar);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFocusPolicy(Qt::NoFocus); // Tab stops at the rows' controls only
+    // The area shows the control Tab moves to only when the focus was inside it already: a
+    // control that takes the keyboard focus from outside is scrolled to here. A click does not
+    // scroll: what is clicked is in view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && QGuiApplication::mouseButtons() == Qt::NoButton && m_scroll->widget()->isAncestorOf(now))
+            m_scroll->ensureWidgetVisible(now);
+    });
     m_scroll->setWidget(list);
     m_scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
