@@ -4,10 +4,10 @@
 #include <QFileInfo>
 
 PluginFile::PluginFile(const QString& name, bool unloadable)
+    : m_path(QCoreApplication::applicationDirPath() +
+             QStringLiteral("/" ZORVANE_PLUGIN_DIR_FROM_PROGRAM "/") + name + QStringLiteral(".so"))
 {
-    m_loader.setFileName(QCoreApplication::applicationDirPath() +
-                         QStringLiteral("/" ZORVANE_PLUGIN_DIR_FROM_PROGRAM "/") + name +
-                         QStringLiteral(".so"));
+    m_loader.setFileName(m_path);
     // Qt keeps a plugin for the process's life unless told otherwise.
     if (unloadable)
         m_loader.setLoadHints({});
@@ -19,10 +19,9 @@ QObject* PluginFile::root()
         return root;
     if (!m_warned) {
         m_warned = true;
-        const QString path = m_loader.fileName();
-        qWarning("zorvane: %s unavailable: %s", qPrintable(QFileInfo(path).baseName()),
-                 qPrintable(QFileInfo::exists(path) ? m_loader.errorString()
-                                                    : path + QStringLiteral(" is missing")));
+        qWarning("zorvane: %s unavailable: %s", qPrintable(QFileInfo(m_path).baseName()),
+                 qPrintable(QFileInfo::exists(m_path) ? m_loader.errorString()
+                                                      : m_path + QStringLiteral(" is missing")));
     }
     return nullptr;
 }

@@ -19,6 +19,8 @@ public:
     bool isLoaded() const { return m_loader.isLoaded(); }
 
 private:
+    // Kept for the warning: the loader forgets a path that does not exist.
+    const QString m_path;
     QPluginLoader m_loader;
     bool m_warned = false;
 };

@@ -36,15 +36,8 @@ Settings& Settings::shared()
 
 QString Settings::keyPart(const QString& text)
 {
-    QString part;
-    part.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'%' || c == u'/' || c == u'\\')
-            part += u'%' + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
-        else
-            part += c;
-    }
-    return part;
+    // "%" first, so the escapes it starts are not escaped again.
+    return QString(text).replace(u'%', u"%25"_s).replace(u'/', u"%2F"_s).replace(u'\\', u"%5C"_s);
 }
 
 QVariant Settings::value(const QString& key, const QVariant& fallback) const
