@@ -8,4 +8,5 @@ sandbox="$(mktemp -d)"
 trap 'rm -rf "$sandbox"' EXIT
 source tests/support/sandbox.sh
 throwaway_home "$sandbox"
-exec dbus-run-session -- "$PWD/scripts/test-session.sh" "$build" "$@"
+# Not exec: the sandbox goes when the session ends.
+dbus-run-session -- "$PWD/scripts/test-session.sh" "$build" "$@"

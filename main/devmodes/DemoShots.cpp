@@ -3,7 +3,7 @@
 #include "devmodes/SampleData.h"
 #include "model/FritzModel.h"
 #include "model/Settings.h"
-#include "ui/app/OpenWindow.h"
+#include "ui/desktop/OpenWindow.h"
 #include "ui/look/Look.h"
 #include "ui/menu/MenuTab.h"
 #include "ui/menu/MenuView.h"
@@ -50,6 +50,16 @@ const std::pair<MenuTab, QString> tabs[] = {{MenuTab::overview, u"uebersicht"_s}
                                             {MenuTab::smarthome, u"smarthome"_s},
                                             {MenuTab::system, u"system"_s}};
 
+QtMessageHandler usualHandler = nullptr;
+
+// The offscreen platform warns whenever a view's layout hands its window a minimum size; the
+// pictures do not depend on it, and the mode prints only its own messages.
+void withoutSizeHintNotice(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message != "This plugin does not support propagateSizeHints()"_L1)
+        usualHandler(type, context, message);
+}
+
 // A preference as it was before the run: its stored value, or none when the key was absent.
 struct Saved
 {
@@ -92,6 +102,7 @@ QString dark(bool on)
 void run(const QString& folder)
 {
     FritzModel::sampleMode = true;
+    usualHandler = qInstallMessageHandler(withoutSizeHintNotice);
     const QList<Saved> saved = save({MenuTabs::settingKey, Look::opacityKey, Look::appearanceKey});
     // An opaque backdrop, and the desktop's appearance, which render() sets for each picture.
     Settings::shared().setValue(Look::opacityKey, 1.0);
@@ -125,6 +136,7 @@ void run(const QString& folder)
     std::fputs("ok\n", stdout);
     std::fflush(stdout);
     restore(saved);
+    qInstallMessageHandler(usualHandler);
 }
 
 QImage render(QWidget& view, bool dark, double corner)

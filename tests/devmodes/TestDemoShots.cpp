@@ -41,7 +41,8 @@ class TestDemoShots : public QObject
         return list;
     }
 
-    // Runs the built program as a user would, without a display; returns its standard output.
+    // Runs the built program as a user would, without a display; returns its standard output
+    // when it succeeds. The mode prints only its own messages: nothing on standard error.
     static QByteArray runProgram(const QTemporaryDir& home, const QString& folder)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -55,9 +56,12 @@ class TestDemoShots : public QObject
                       {u"--screenshots"_s, folder});
         if (!program.waitForFinished(120'000))
             program.kill();
-        if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
-            qWarning().noquote() << program.readAllStandardError();
-        return program.exitCode() == 0 ? program.readAllStandardOutput() : QByteArray();
+        const QByteArray errors = program.readAllStandardError();
+        if (!errors.isEmpty())
+            qWarning().noquote() << errors;
+        const bool quiet =
+            program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0 && errors.isEmpty();
+        return quiet ? program.readAllStandardOutput() : QByteArray();
     }
 
 private slots:

@@ -3,10 +3,14 @@
 #include "model/Settings.h"
 
 #include <QSettings>
+#include <QTemporaryDir>
 
 SettingsSandbox::SettingsSandbox()
 {
-    qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+    // The process's settings store writes its file once more when the process ends, after the
+    // test object is gone: the folder is made before the store, so it is removed after it.
+    static QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
 }
 
 void SettingsSandbox::clear()

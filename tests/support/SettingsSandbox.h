@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QTemporaryDir>
-
 // Gives this test process a settings file of its own (XDG_CONFIG_HOME in a temporary folder),
 // so tests that run in parallel never see each other's settings. Create it before anything
 // reads or writes QSettings, e.g. as a member of the test class; it starts empty.
@@ -11,7 +9,4 @@ public:
     SettingsSandbox();
     // Removes every stored setting.
     static void clear();
-
-private:
-    QTemporaryDir m_dir;
 };

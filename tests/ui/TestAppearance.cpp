@@ -2,7 +2,7 @@
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
-#include "ui/app/AppInfo.h"
+#include "ui/desktop/AppInfo.h"
 #include "ui/look/Backdrop.h"
 #include "ui/look/Compositor.h"
 #include "ui/look/Look.h"

@@ -1,5 +1,5 @@
 #include "support/SettingsSandbox.h"
-#include "ui/app/Autostart.h"
+#include "ui/desktop/Autostart.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "support/SettingsSandbox.h"
 #include "support/StoredPassword.h"
 #include "support/ViewShots.h"
-#include "ui/app/Autostart.h"
+#include "ui/desktop/Autostart.h"
 #include "ui/look/Look.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/widgets/Stepper.h"

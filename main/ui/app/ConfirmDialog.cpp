@@ -1,6 +1,6 @@
 #include "ui/app/ConfirmDialog.h"
 
-#include "ui/app/AppInfo.h"
+#include "ui/desktop/AppInfo.h"
 
 #include <QLabel>
 #include <QMessageBox>

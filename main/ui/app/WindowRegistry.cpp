@@ -1,6 +1,6 @@
 #include "ui/app/WindowRegistry.h"
 
-#include "ui/app/AppInfo.h"
+#include "ui/desktop/AppInfo.h"
 #include "ui/look/WindowAppearance.h"
 #include "ui/widgets/ContentWindow.h"
 #include "ui/widgets/KeyboardNavigation.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ui/app/MenuBarLabel.h"
-#include "ui/app/OpenWindow.h"
 #include "ui/app/TrayWatch.h"
 #include "ui/app/WindowRegistry.h"
+#include "ui/desktop/OpenWindow.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>

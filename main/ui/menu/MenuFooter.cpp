@@ -1,6 +1,6 @@
 #include "ui/menu/MenuFooter.h"
 
-#include "ui/app/RouterWeb.h"
+#include "ui/desktop/RouterWeb.h"
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/Text.h"
 #include "ui/widgets/ViewRefresh.h"

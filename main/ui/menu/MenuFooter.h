@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/FritzModel.h"
-#include "ui/app/OpenWindow.h"
+#include "ui/desktop/OpenWindow.h"
 #include "ui/look/Look.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/OpenWindow.h"
+#include "ui/desktop/OpenWindow.h"
 #include "ui/menu/MenuTab.h"
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "model/CallPopupController.h"
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
-#include "ui/app/Clipboard.h"
+#include "ui/desktop/Clipboard.h"
 #include "ui/popup/Avatar.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"

@@ -1,6 +1,6 @@
 #include "ui/settings/AboutRow.h"
 
-#include "ui/app/AppInfo.h"
+#include "ui/desktop/AppInfo.h"
 #include "ui/widgets/Text.h"
 
 #include <QDesktopServices>

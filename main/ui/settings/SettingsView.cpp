@@ -4,7 +4,7 @@
 #include "model/MacContacts.h"
 #include "model/RouterText.h"
 #include "model/Settings.h"
-#include "ui/app/Autostart.h"
+#include "ui/desktop/Autostart.h"
 #include "ui/settings/AboutRow.h"
 #include "ui/settings/AppearanceSettings.h"
 #include "ui/settings/FormSection.h"

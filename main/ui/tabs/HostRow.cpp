@@ -2,7 +2,7 @@
 
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
-#include "ui/app/Clipboard.h"
+#include "ui/desktop/Clipboard.h"
 #include "ui/tabs/HostFilter.h"
 #include "ui/tabs/HostListModel.h"
 #include "ui/widgets/RowPainter.h"

@@ -4,7 +4,7 @@
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
 #include "model/Settings.h"
-#include "ui/app/RouterWeb.h"
+#include "ui/desktop/RouterWeb.h"
 #include "ui/tabs/OutageRow.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/Row.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/app/OpenWindow.h"
+#include "ui/desktop/OpenWindow.h"
 #include "ui/look/Look.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Records.h"
-#include "ui/app/OpenWindow.h"
+#include "ui/desktop/OpenWindow.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "ui/windows/LogView.h"
 
 #include "model/FritzModel.h"
-#include "ui/app/Clipboard.h"
+#include "ui/desktop/Clipboard.h"
 #include "ui/look/Look.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/ViewRefresh.h"

@@ -1,4 +1,4 @@
-#include "ui/app/Clipboard.h"
+#include "ui/desktop/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

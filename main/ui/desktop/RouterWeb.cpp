@@ -1,4 +1,4 @@
-#include "ui/app/RouterWeb.h"
+#include "ui/desktop/RouterWeb.h"
 
 #include <QDesktopServices>
 

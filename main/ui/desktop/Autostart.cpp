@@ -1,4 +1,4 @@
-#include "ui/app/Autostart.h"
+#include "ui/desktop/Autostart.h"
 
 #include <QDir>
 #include <QFileInfo>

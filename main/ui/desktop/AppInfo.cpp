@@ -1,4 +1,4 @@
-#include "ui/app/AppInfo.h"
+#include "ui/desktop/AppInfo.h"
 
 #include "Version.h"
 
