@@ -1,7 +1,9 @@
 #include "devmodes/SampleData.h"
+#include "model/CallEvent.h"
 #include "model/CallPopupController.h"
 #include "model/FritzModel.h"
 #include "model/Settings.h"
+#include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
 #include "ui/look/Look.h"
@@ -19,15 +21,56 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// What the pop-up's status and name lines read each time the panel or a line is drawn on the
+// screen, and at the moment the panel leaves it.
+class LinesSeen : public QObject
+{
+public:
+    explicit LinesSeen(const CallPopupPanel& panel) : m_panel(panel)
+    {
+        panel.window()->installEventFilter(this);
+        panel.view()->installEventFilter(this);
+        for (Text* line : panel.view()->findChildren<Text*>())
+            line->installEventFilter(this);
+    }
+    QStringList lines() const
+    {
+        return {m_panel.view()->findChild<Text*>(u"status"_s)->text(),
+                m_panel.view()->findChild<Text*>(u"name"_s)->text()};
+    }
+    QList<QStringList> seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Paint && m_panel.window()->isVisible()) ||
+            (watched == m_panel.window() && event->type() == QEvent::Hide))
+            seen.append(lines());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const CallPopupPanel& m_panel;
+};
+} // namespace
+
 class TestCallPopupPanel : public QObject
 {
     Q_OBJECT
     SettingsSandbox m_settings;
+    NotificationRecorder m_notices;
 
     static int windows() { return int(QApplication::topLevelWidgets().size()); }
 
 private slots:
-    void initTestCase() { Look::setUpApplication(); }
+    void initTestCase()
+    {
+        Look::setUpApplication();
+        QVERIFY(m_notices.isRunning());
+        const std::chrono::milliseconds soon(300);
+        CallDelays::overrideForTesting({soon, soon, soon});
+    }
     void init() { Settings::shared().remove(Look::appearanceKey); }
 
     void origin_data()
@@ -124,6 +167,31 @@ private slots:
         model.dismissPopup();
         QTRY_VERIFY(!panel.window()->isVisible());
         QCOMPARE(panel.window()->windowOpacity(), 0.0);
+    }
+
+    // A missed call leaves the list just before the panel fades out: until it is gone, the
+    // panel shows that call, never an empty box.
+    void showsTheLastCallUntilGone()
+    {
+        FritzModel model;
+        model.setDndManual(false);
+        model.setDndScheduled(false);
+        model.setPopupIncoming(true);
+        CallPopupPanel panel(model);
+        model.handleMonitorLine(u"16.12.26 10:00:00;RING;4;0301111;555;SIP0;"_s);
+        QVERIFY(panel.window()->isVisible());
+        model.handleMonitorLine(u"16.12.26 10:00:05;DISCONNECT;4;0;"_s);
+        LinesSeen watch(panel);
+        const QStringList missed{u"Verpasster Anruf"_s, u"0301111"_s};
+        QTRY_COMPARE(watch.lines(), missed);
+
+        QTRY_VERIFY(!panel.window()->isVisible());
+        QVERIFY(model.liveCalls().isEmpty());
+        QVERIFY(!watch.seen.isEmpty());
+        for (const QStringList& lines : std::as_const(watch.seen))
+            QCOMPARE(lines, missed);
+        // Hidden, it lets the call go: the next time it shows what the model has then.
+        QCOMPARE(watch.lines(), QStringList({QString(), QString()}));
     }
 
     void draggingTheBackgroundMovesThePanel()

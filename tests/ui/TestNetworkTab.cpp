@@ -139,6 +139,38 @@ private slots:
         ViewShots::save(&nothing.tab, u"network-tab-empty-dark"_s, 2);
     }
 
+    // Rows keep their gap between each other only: the last row's does not count, so eight
+    // devices fit the list's height, and a ninth scrolls no further than to the last row's end.
+    void gapsBetweenRowsOnly_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("eight fit") << 8;
+        QTest::newRow("nine scroll") << 9;
+    }
+    void gapsBetweenRowsOnly()
+    {
+        QFETCH(int, count);
+        FritzModel model;
+        model.setHosts(manyHosts(count));
+        Shown view(model);
+        RowList* list = view.list();
+        QTRY_COMPARE(list->model()->rowCount(), count);
+        QCoreApplication::processEvents(); // the list lays its rows out on a turn of its own
+        const int pitch = view.rowRect(1).top() - view.rowRect(0).top();
+        QScrollBar* bar = list->verticalScrollBar();
+        QCOMPARE(bar->maximum() > 0, count > 8);
+        QCOMPARE(bar->isVisible(), count > 8);
+
+        // Scrolled to the end, the last row shows whole and ends at the list's edge when it
+        // scrolls: there is no gap after it to scroll to.
+        bar->setValue(bar->maximum());
+        const int end = view.rowRect(count - 1).top() + pitch - HostRow::rowGap;
+        if (count > 8)
+            QCOMPARE(end, list->height());
+        else
+            QVERIFY(end <= list->height());
+    }
+
     void wlanRow_data()
     {
         QTest::addColumn<WLANInfo>("wlan");

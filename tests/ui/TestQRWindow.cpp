@@ -8,13 +8,19 @@
 #include "ui/tabs/WLANRow.h"
 #include "ui/widgets/Spinner.h"
 #include "ui/widgets/Text.h"
+#include "ui/widgets/WrappedText.h"
 #include "ui/windows/QRCodeView.h"
 #include "ui/windows/QRWindow.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 using WLAN = FakeHome::WLAN;
@@ -55,7 +61,8 @@ struct Rig
     bool showsCode() { return find<QWidget>(u"result"_s)->isVisible(); }
     bool showsError() { return find<QWidget>(u"failure"_s)->isVisible(); }
     bool spins() { return find<Spinner>(u"spinner"_s)->isVisible(); }
-    QString password() { return find<Text>(u"password"_s)->text(); }
+    WrappedText* passwordText() { return find<WrappedText>(u"password"_s); }
+    QString password() { return passwordText()->text(); }
     QPushButton* reveal() { return find<QPushButton>(u"reveal"_s); }
     QByteArray scanned(int appearance) { return QRReader::read(ViewShots::grab(&window, appearance)); }
 };
@@ -183,6 +190,77 @@ private slots:
         QCOMPARE(rig.scanned(1), WLANRules::joinCode(ssid, u"11i"_s, key).payload.toUtf8());
     }
 
+    // Someone typing the key into a television or a printer needs it whole, at every length a
+    // key can have: wrapped inside the window's width, every line in view, nothing cut off.
+    void revealedKeyShowsWhole_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("8 characters") << u"Wq7xK2mP"_s;
+        QTest::newRow("20 characters") << u"Wq7xK2mP9vL4nR8tY3bH"_s;
+        QTest::newRow("63 characters")
+            << u"Wq7xK2mP9vL4nR8tY3bH6jF1cZ5sD0gQ2wE4rT6yU8iO1pA3sD5fG7hJ9kL2zX4"_s;
+        QTest::newRow("64 hex digits")
+            << u"8f3a1c9e5b7d2f4a6c8e0b1d3f5a7c9e2b4d6f8a0c1e3b5d7f9a2c4e6b8d0f1a"_s;
+    }
+    void revealedKeyShowsWhole()
+    {
+        QFETCH(QString, key);
+        Rig rig({{u"Zuhause"_s, true, u"2400"_s, u"11i"_s, key}});
+        Settings::shared().setValue(WLANRow::qrKey, 1);
+        rig.open();
+        QTRY_VERIFY(rig.showsCode());
+        const int width = rig.window.width();
+        const QSize code = rig.find<QRCodeView>(u"code"_s)->size();
+        QTest::mouseClick(rig.reveal(), Qt::LeftButton);
+
+        WrappedText* shown = rig.passwordText();
+        QCOMPARE(shown->text(), key);
+        // The window lays itself out anew over a few turns of the event loop.
+        QTRY_VERIFY(shown->height() >= shown->document()->size().height());
+        QCOMPARE(rig.window.width(), width);
+        QCOMPARE(rig.find<QRCodeView>(u"code"_s)->size(), code);
+        const auto placed = [&rig](const QWidget* part) {
+            return QRect(part->mapTo(&rig.window, QPoint()), part->size());
+        };
+        QVERIFY(rig.window.rect().contains(placed(shown)));
+        QVERIFY(!placed(shown).intersects(placed(rig.reveal())));
+        // Every line as laid out lies inside the text's visible area: nothing to scroll to.
+        QCOMPARE(shown->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(shown->horizontalScrollBar()->maximum(), 0);
+        const QTextLayout* lines = shown->document()->firstBlock().layout();
+        QString joined;
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            QVERIFY(line.y() + line.height() <= shown->viewport()->height());
+            QVERIFY(line.naturalTextWidth() <= shown->viewport()->width());
+            joined += key.mid(line.textStart(), line.textLength());
+        }
+        QCOMPARE(joined, key);
+        QCOMPARE(lines->lineCount() > 1, key.size() > 20);
+        ViewShots::save(&rig.window, u"qr-window-key-%1-light"_s.arg(key.size()), 1);
+        ViewShots::save(&rig.window, u"qr-window-key-%1-dark"_s.arg(key.size()), 2);
+    }
+
+    // The key is read and walked like the line of text it was: named by what it shows, in the
+    // Tab order before its button.
+    void keyReadsAsText()
+    {
+        Rig rig;
+        Settings::shared().setValue(WLANRow::qrKey, 1);
+        rig.open();
+        QTRY_VERIFY(rig.showsCode());
+        QTest::mouseClick(rig.reveal(), Qt::LeftButton);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(rig.passwordText());
+        QCOMPARE(read->role(), QAccessible::StaticText);
+        QCOMPARE(read->text(QAccessible::Name), u"geheim;1"_s);
+        QVERIFY(read->state().focusable);
+        rig.passwordText()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rig.passwordText(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rig.reveal());
+        QTest::keyClick(rig.reveal(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), rig.passwordText());
+    }
+
     void passwordOnRequestOnly()
     {
         Rig rig;
@@ -195,7 +273,7 @@ private slots:
         QTest::mouseClick(rig.reveal(), Qt::LeftButton);
         QCOMPARE(rig.password(), u"geheim;1"_s);
         QCOMPARE(rig.reveal()->text(), u"Verbergen"_s);
-        QVERIFY(rig.find<Text>(u"password"_s)->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        QVERIFY(rig.passwordText()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
         QTest::mouseClick(rig.reveal(), Qt::LeftButton);
         QCOMPARE(rig.password(), QString(12, QChar(0x2022)));
 

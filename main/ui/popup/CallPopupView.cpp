@@ -166,6 +166,10 @@ void CallPopupView::refresh()
     const std::optional<LiveCall> call = m_model.activeCall();
     if (m_filled && call == m_call)
         return;
+    // The last call leaves the list just before the pop-up fades out: it shows the call until
+    // it is gone, never an empty panel.
+    if (!call && m_call && isVisible())
+        return;
     m_filled = true;
     m_call = call;
     const Look::Tone tone = stateTone(call);
@@ -253,5 +257,6 @@ void CallPopupView::showEvent(QShowEvent* event)
 void CallPopupView::hideEvent(QHideEvent* event)
 {
     Backdrop::hideEvent(event);
+    refresh();
     updatePulse();
 }

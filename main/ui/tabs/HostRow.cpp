@@ -14,7 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int rowSpacing = 5;
 constexpr int iconFrame = 18;
 constexpr int spacing = 8;
 constexpr int symbolSize = 14;
@@ -82,12 +81,12 @@ QMenu* HostRow::menu(FritzModel& model, const NetHost& host, QWidget* parent)
 
 int HostRow::rowHeight() const
 {
-    return QFontMetrics(m_callout).height() + QFontMetrics(m_caption).height() + rowSpacing;
+    return QFontMetrics(m_callout).height() + QFontMetrics(m_caption).height() + rowGap;
 }
 
 HostRow::Parts HostRow::parts(const QRect& row, const NetHost& host)
 {
-    const QRect content = row.adjusted(0, 0, 0, -rowSpacing);
+    const QRect content = row.adjusted(0, 0, 0, -rowGap);
     const auto button = [&content](int right) {
         return QRect(right - buttonSize, content.y() + (content.height() - buttonSize) / 2, buttonSize,
                      buttonSize);

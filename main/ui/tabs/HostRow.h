@@ -18,6 +18,9 @@ public:
     HostRow(FritzModel& model, const HostListModel& hosts, const HostFilter& filter,
             QObject* parent = nullptr);
 
+    // The space between two rows, part of the upper one's height.
+    static constexpr int rowGap = 5;
+
     static QString interfaceSymbol(const QString& iface);
     // The address and, for a guest, "Gast", joined by " · ".
     static QString detail(const NetHost& host);

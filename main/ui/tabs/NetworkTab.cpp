@@ -75,6 +75,7 @@ QWidget* NetworkTab::deviceSection()
     m_hostList->setModel(m_filter);
     m_hostList->setItemDelegate(delegate);
     m_hostList->setFixedHeight(230);
+    m_hostList->setRowGap(HostRow::rowGap);
     m_hostList->setContextMenuPolicy(Qt::CustomContextMenu);
     m_devices->addWidget(m_hostList);
 

@@ -22,6 +22,12 @@ RowList::RowList(QWidget* parent) : QListView(parent)
     setUniformItemSizes(true);
 }
 
+void RowList::setRowGap(int gap)
+{
+    m_gap = gap;
+    setViewportMargins(0, 0, 0, -gap);
+}
+
 void RowList::paintEvent(QPaintEvent* event)
 {
     QListView::paintEvent(event);
@@ -29,7 +35,9 @@ void RowList::paintEvent(QPaintEvent* event)
     if (!FocusRing::shown(*this) || !currentIndex().isValid())
         return;
     QPainter painter(viewport());
-    FocusRing::paint(&painter, QRectF(visualRect(currentIndex())), 6, palette());
+    // Within what shows of the list, so the last row's ring closes above its hidden gap.
+    const QRectF shown = QRectF(viewport()->rect()).adjusted(0, 0, 0, -m_gap);
+    FocusRing::paint(&painter, QRectF(visualRect(currentIndex())) & shown, 6, palette());
 }
 
 void RowList::keyPressEvent(QKeyEvent* event)

@@ -13,7 +13,14 @@ class RowList : public QListView
 public:
     explicit RowList(QWidget* parent = nullptr);
 
+    // For rows whose height ends in a gap of `gap` to the next one: the last row's gap lies
+    // past the list's lower edge, so rows that fit show without scrolling.
+    void setRowGap(int gap);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int m_gap = 0;
 };

@@ -8,6 +8,7 @@
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/Text.h"
+#include "ui/widgets/WrappedText.h"
 #include "ui/windows/QRCodeView.h"
 
 #include <QFontDatabase>
@@ -25,7 +26,7 @@ const auto hidden = QString(12, QChar(0x2022));
 
 QRWindow::QRWindow(FritzModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_code(new QWidget), m_ssid(new ElidedText(Look::TextStyle::Title2)),
-      m_image(new QRCodeView), m_passwordRow(new QWidget), m_password(new ElidedText(Look::TextStyle::Body)),
+      m_image(new QRCodeView), m_passwordRow(new QWidget), m_password(new WrappedText),
       m_reveal(new SymbolButton({})), m_failure(new QWidget),
       m_errorText(new Text(Look::TextStyle::Body, Look::Tone::Orange)), m_spinner(new Spinner)
 {
@@ -44,14 +45,13 @@ QRWindow::QRWindow(FritzModel& model, QWidget* parent)
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPixelSize(QFontInfo(Look::font(Look::TextStyle::Body)).pixelSize());
     m_password->setFont(fixed);
-    m_password->setSelectable();
     m_reveal->setObjectName(u"reveal"_s);
     m_reveal->setSmall();
     m_passwordRow->setObjectName(u"passwordRow"_s);
     m_passwordRow->setMaximumWidth(contentWidth);
     auto* passwordLine = new QHBoxLayout(m_passwordRow);
     passwordLine->setContentsMargins(0, 0, 0, 0);
-    passwordLine->addWidget(m_password);
+    passwordLine->addWidget(m_password, 0, Qt::AlignVCenter);
     passwordLine->addWidget(m_reveal);
 
     m_code->setObjectName(u"result"_s);

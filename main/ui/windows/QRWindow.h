@@ -11,6 +11,7 @@ class QRCodeView;
 class Spinner;
 class SymbolButton;
 class Text;
+class WrappedText;
 
 // The content of the window "qr": the code with which a phone joins one of the router's
 // WLANs, its name and, on request, its password. Which WLAN it shows is stored under
@@ -46,7 +47,7 @@ private:
     ElidedText* m_ssid;
     QRCodeView* m_image;
     QWidget* m_passwordRow;
-    ElidedText* m_password;
+    WrappedText* m_password;
     SymbolButton* m_reveal;
     QWidget* m_failure;
     Text* m_errorText;
