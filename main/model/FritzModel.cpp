@@ -33,7 +33,7 @@ FritzModel::FritzModel(QObject* parent)
     : QObject(parent), m_popup(new CallPopupController(this)), m_notifier(new Notifier(this)),
       m_keychainWatch(new KeychainWatch(this)), m_confirmer(std::make_shared<QueuedConfirmer>())
 {
-    connect(m_keychainWatch, &KeychainWatch::changed, this, &FritzModel::recheckPassword);
+    setUpPasswordStore();
     m_watched = storedWatchList();
     if (auto outages = Outage::decodeList(setting(u"outages"_s).toByteArray()))
         m_outages = std::move(*outages);

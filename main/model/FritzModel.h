@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@ class CallPopupController;
 class Confirmer;
 struct ListSource;
 class KeychainWatch;
+class QTimer;
 class Notifier;
 class TR064Client;
 
@@ -90,14 +92,18 @@ public:
 
     // ---- The router password, kept in the secret service only (FritzModelPassword.cpp). The
     // model keeps the store's last answer, which every view shares, so none of them waits on the
-    // store; it is read again when the store tells of a change and after a save.
+    // store; it is read again when the store tells of a change, after a save, and a while after a
+    // read the service did not answer.
     // Empty while none is stored or the store has not answered.
     QString password() const;
     bool hasPassword() const { return !password().isEmpty(); }
-    // Takes effect at once; the store is written in the background, then read back.
+    // Takes effect at once; the store is written in the background, then read back. A value the
+    // store refuses stays in use until the program ends; passwordStored() tells which it was.
     void setPassword(const QString& value);
     // Asks the store; with Keychain::Unlock::ask a locked keyring may ask the user.
     QCoro::Task<> readPassword(Keychain::Unlock unlock);
+    // The user opened the menu: a stored password that is locked away is asked for once more.
+    void unlockPassword();
 
     // ---- Published state.
     const QString& modelName() const { return m_modelName; }
@@ -331,6 +337,8 @@ signals:
     // The first poll cycle after a restart has ended: `reachable` and `authError` now speak of
     // the new connection.
     void restartSettled();
+    // The writes of setPassword() have ended: whether the store holds the newest value.
+    void passwordStored(bool stored);
 
 protected:
     // Ties an awaiting loader to the connection group it started with: false once the model
@@ -365,6 +373,7 @@ private:
     }
 
     QCoro::Task<> pollLoop(quint64 generation);
+    void setUpPasswordStore();
     QCoro::Task<> startWithPassword();
     // Writes what setPassword() left to store, one write at a time, the newest value last.
     QCoro::Task<> storePasswords();
@@ -372,6 +381,8 @@ private:
     // taken is dropped.
     void answerPassword(quint64 ticket, const QString& value);
     void recheckPassword();
+    // A read the service did not answer is tried again, each time after twice the wait.
+    void retryPasswordLater();
     // What the address book adds to a live call once it has been read, and the card's photo,
     // both fetched off the GUI thread. A ring notice posted without the name is replaced.
     QCoro::Task<> completeCaller(LiveCall call, bool noticed);
@@ -442,6 +453,11 @@ private:
     std::optional<QString> m_passwordToStore; // the newest value not yet being written
     bool m_passwordWriting = false;           // its read-back afterwards stands for the changes heard
     bool m_passwordRecheck = false;           // a read for changes heard is due
+    bool m_passwordLocked = false;            // the last read found it in a locked keyring
+    bool m_unlockAsking = false;              // a read that may ask the user is under way
+    bool m_passwordUnsaved = false;           // the store refused the last write: reads don't replace it
+    QTimer* m_passwordRetry = nullptr;
+    std::chrono::milliseconds m_passwordRetryDelay{};
     // Started before the store's first answer: built again once it brings a password.
     bool m_clientAwaitsPassword = false;
     int m_wlanCount = 0;

@@ -1,13 +1,28 @@
 #include "model/FritzModel.h"
+#include "router/KeychainWatch.h"
 
 #include <QTimer>
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 const QString passwordAccount = u"password"_s;
+// The first wait before a read is tried again, and the longest; a service that appears on the
+// bus is read at once anyway.
+constexpr auto firstRetry = 2s;
+constexpr auto longestRetry = 5min;
 } // namespace
+
+void FritzModel::setUpPasswordStore()
+{
+    m_passwordRetry = new QTimer(this);
+    m_passwordRetry->setSingleShot(true);
+    m_passwordRetryDelay = firstRetry;
+    connect(m_passwordRetry, &QTimer::timeout, this, &FritzModel::recheckPassword);
+    connect(m_keychainWatch, &KeychainWatch::changed, this, &FritzModel::recheckPassword);
+}
 
 QString FritzModel::password() const
 {
@@ -28,25 +43,51 @@ QCoro::Task<> FritzModel::storePasswords()
 {
     const QPointer<FritzModel> self(this);
     m_passwordWriting = true;
-    // Two writes at once would each delete, then add: two items.
+    bool stored = false;
+    // Two writes at once would each write and remove the other's item.
     while (m_passwordToStore) {
-        co_await Keychain::set(*std::exchange(m_passwordToStore, std::nullopt), passwordAccount);
+        stored = co_await Keychain::set(*std::exchange(m_passwordToStore, std::nullopt), passwordAccount);
         if (!self)
             co_return;
     }
     m_passwordWriting = false;
+    m_passwordUnsaved = !stored;
+    emit passwordStored(stored);
     // Never asks to unlock again: the write had its one chance to do so.
-    co_await readPassword(Keychain::Unlock::never);
+    if (stored)
+        co_await readPassword(Keychain::Unlock::never);
 }
 
 QCoro::Task<> FritzModel::readPassword(Keychain::Unlock unlock)
 {
     const QPointer<FritzModel> self(this);
     const quint64 ticket = ++m_passwordTickets;
-    const std::optional<QString> stored = co_await Keychain::get(passwordAccount, unlock);
-    // No answer (a locked keyring, no secret service) leaves the last one standing.
-    if (self && stored)
+    const bool asking = unlock == Keychain::Unlock::ask;
+    m_unlockAsking = m_unlockAsking || asking;
+    const std::expected<QString, Keychain::Unread> stored = co_await Keychain::get(passwordAccount, unlock);
+    if (!self)
+        co_return;
+    if (asking)
+        m_unlockAsking = false;
+    m_passwordLocked = !stored && stored.error() == Keychain::Unread::locked;
+    if (!stored && stored.error() == Keychain::Unread::unreachable) {
+        retryPasswordLater();
+        co_return;
+    }
+    m_passwordRetry->stop();
+    m_passwordRetryDelay = firstRetry;
+    // No answer (a locked keyring) leaves the last one standing, and so does a typed password the
+    // store refused.
+    if (stored && !m_passwordUnsaved)
         answerPassword(ticket, *stored);
+}
+
+void FritzModel::retryPasswordLater()
+{
+    if (m_passwordRetry->isActive())
+        return;
+    m_passwordRetry->start(m_passwordRetryDelay);
+    m_passwordRetryDelay = std::min<std::chrono::milliseconds>(m_passwordRetryDelay * 2, longestRetry);
 }
 
 void FritzModel::answerPassword(quint64 ticket, const QString& value)
@@ -77,6 +118,13 @@ void FritzModel::recheckPassword()
     });
 }
 
+void FritzModel::unlockPassword()
+{
+    // Once per opening, never while a prompt is up, and not for a password that would not be used.
+    if (m_passwordLocked && !m_unlockAsking && !m_passwordUnsaved && !sampleMode)
+        readPassword(Keychain::Unlock::ask);
+}
+
 QCoro::Task<> FritzModel::startWithPassword()
 {
     const QPointer<FritzModel> self(this);
@@ -86,7 +134,9 @@ QCoro::Task<> FritzModel::startWithPassword()
     restart();
     if (m_password)
         co_return;
-    // A locked keyring: polling starts without the password, and the user is asked once.
+    // Polling starts without the password; it is built in once a read brings one.
     m_clientAwaitsPassword = true;
-    co_await readPassword(Keychain::Unlock::ask);
+    // A locked keyring asks the user once.
+    if (m_passwordLocked)
+        co_await readPassword(Keychain::Unlock::ask);
 }

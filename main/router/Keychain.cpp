@@ -23,39 +23,78 @@ SecretService::Attributes stored(const QString& account)
     return attributes;
 }
 
+// Where a new item goes: beside the one it replaces (item paths name their collection as their
+// parent), else in the default keyring, made as libsecret makes it where no alias names one.
+QCoro::Task<std::optional<QDBusObjectPath>> collectionFor(SecretService::Paths items)
+{
+    if (!items.isEmpty()) {
+        const QString item = items.first().path();
+        co_return QDBusObjectPath(item.left(item.lastIndexOf(u'/')));
+    }
+    const std::optional<QDBusObjectPath> named = co_await SecretService::readAlias(u"default"_s);
+    if (!named || named->path() != u"/"_s)
+        co_return named;
+    co_return co_await SecretService::createCollection(u"Default keyring"_s, u"default"_s);
+}
+
+// The item now holding `value`, read back to be sure before anything older is removed.
+QCoro::Task<std::optional<QDBusObjectPath>> write(QString value, QString account, SecretService::Paths old)
+{
+    const std::optional<QDBusObjectPath> collection = co_await collectionFor(old);
+    if (!collection)
+        co_return std::nullopt;
+    const QByteArray bytes = value.toUtf8();
+    const std::optional<QDBusObjectPath> item =
+        co_await SecretService::create(*collection, u"Zorvane"_s, stored(account), bytes);
+    if (!item || co_await SecretService::secret(*item) != bytes)
+        co_return std::nullopt;
+    co_return item;
+}
+
 } // namespace
 
-QCoro::Task<std::optional<QString>> Keychain::get(QString account, Unlock unlock)
+QCoro::Task<std::expected<QString, Keychain::Unread>> Keychain::get(QString account, Unlock unlock)
 {
     std::optional<SecretService::Found> found = co_await SecretService::search(matching(account));
     if (!found)
-        co_return std::nullopt;
+        co_return std::unexpected(Unread::unreachable);
     if (found->unlocked.isEmpty() && !found->locked.isEmpty()) {
         if (unlock == Unlock::never || !co_await SecretService::unlock(found->locked))
-            co_return std::nullopt;
+            co_return std::unexpected(Unread::locked);
         found = co_await SecretService::search(matching(account));
-        if (!found || found->unlocked.isEmpty())
-            co_return std::nullopt;
+        if (!found)
+            co_return std::unexpected(Unread::unreachable);
+        if (found->unlocked.isEmpty())
+            co_return std::unexpected(Unread::locked);
     }
     if (found->unlocked.isEmpty())
         co_return QString();
     const std::optional<QByteArray> bytes = co_await SecretService::secret(found->unlocked.first());
     if (!bytes)
-        co_return std::nullopt;
+        co_return std::unexpected(Unread::unreachable);
     co_return strictUtf8(*bytes).value_or(QString());
 }
 
-QCoro::Task<> Keychain::set(QString value, QString account)
+QCoro::Task<bool> Keychain::set(QString value, QString account)
 {
     const std::optional<SecretService::Found> found = co_await SecretService::search(matching(account));
     if (!found)
-        co_return;
+        co_return false;
     // Unlocking the old items unlocks their keyring too: the user is asked at most once.
     if (!found->locked.isEmpty() && !co_await SecretService::unlock(found->locked))
-        co_return;
-    for (const QDBusObjectPath& item : found->unlocked + found->locked)
-        co_await SecretService::remove(item);
-    if (!value.isEmpty())
-        co_await SecretService::create(SecretService::defaultCollection, u"Zorvane"_s, stored(account),
-                                       value.toUtf8());
+        co_return false;
+    const SecretService::Paths old = found->unlocked + found->locked;
+    std::optional<QDBusObjectPath> kept;
+    if (!value.isEmpty()) {
+        kept = co_await write(value, account, old);
+        if (!kept)
+            co_return false;
+    }
+    // A duplicate left behind could be the one the next read finds.
+    bool removed = true;
+    for (const QDBusObjectPath& item : old) {
+        if (item != kept)
+            removed = co_await SecretService::remove(item) && removed;
+    }
+    co_return removed;
 }

@@ -2,7 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
-#include <optional>
+#include <expected>
 
 // One secret text per account name in the desktop's secret service (service "Zorvane"), read and
 // written asynchronously: the caller's thread never waits on the service.
@@ -10,12 +10,14 @@ namespace Keychain {
 
 // Whether a read may ask the user to unlock a locked keyring.
 enum class Unlock { never, ask };
+// Why a read brought no answer: the keyring stayed locked, or the service failed or is not there.
+enum class Unread { locked, unreachable };
 
-// The stored text; empty when none is stored or its bytes are no UTF-8 text; nothing when it
-// could not be read (the keyring stayed locked, no secret service).
-QCoro::Task<std::optional<QString>> get(QString account, Unlock unlock);
-// Replaces the stored text; empty text removes the item. Unlocks the keyring where needed;
-// failures are ignored, as the next read will tell.
-QCoro::Task<> set(QString value, QString account);
+// The stored text; empty when none is stored or its bytes are no UTF-8 text.
+QCoro::Task<std::expected<QString, Unread>> get(QString account, Unlock unlock);
+// Replaces the stored text; empty text removes the item. The new item is written before any old
+// one goes, so a failed write leaves the old one. Unlocks the keyring where needed. True when the
+// store holds the value afterwards.
+QCoro::Task<bool> set(QString value, QString account);
 
 } // namespace Keychain

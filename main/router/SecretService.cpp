@@ -69,6 +69,20 @@ QCoro::Task<bool> confirmed(QDBusObjectPath prompt)
     co_return (co_await SecretPrompt::run(bus(), prompt)).has_value();
 }
 
+// The object a call made: named in its reply, or, where the call prompted, in the prompt's result.
+QCoro::Task<std::optional<QDBusObjectPath>> made(QDBusObjectPath object, QDBusObjectPath prompt)
+{
+    if (prompt.path() == noPrompt)
+        co_return object;
+    const std::optional<QDBusVariant> result = co_await SecretPrompt::run(bus(), prompt);
+    if (!result)
+        co_return std::nullopt;
+    const auto path = qvariant_cast<QDBusObjectPath>(result->variant());
+    if (path.path().isEmpty() || path.path() == noPrompt)
+        co_return std::nullopt;
+    co_return path;
+}
+
 // A "plain" session: the secret travels as it is, over the user's own bus.
 QCoro::Task<std::optional<QDBusObjectPath>> openSession()
 {
@@ -128,6 +142,27 @@ QCoro::Task<bool> unlock(Paths objects)
     co_return co_await confirmed(unlocked.argumentAt<1>());
 }
 
+QCoro::Task<std::optional<QDBusObjectPath>> readAlias(QString alias)
+{
+    const QVariantList arguments{alias};
+    const auto named =
+        co_await reply<QDBusObjectPath>(call(servicePath, serviceCall(), u"ReadAlias"_s, arguments));
+    if (named.isError())
+        co_return std::nullopt;
+    co_return named.value();
+}
+
+QCoro::Task<std::optional<QDBusObjectPath>> createCollection(QString label, QString alias)
+{
+    const QVariantMap properties{{u"org.freedesktop.Secret.Collection.Label"_s, label}};
+    const QVariantList arguments{properties, alias};
+    const auto created = co_await reply<QDBusObjectPath, QDBusObjectPath>(
+        call(servicePath, serviceCall(), u"CreateCollection"_s, arguments));
+    if (created.isError())
+        co_return std::nullopt;
+    co_return co_await made(created.argumentAt<0>(), created.argumentAt<1>());
+}
+
 QCoro::Task<std::optional<QByteArray>> secret(QDBusObjectPath item)
 {
     const std::optional<QDBusObjectPath> session = co_await openSession();
@@ -149,11 +184,12 @@ QCoro::Task<bool> remove(QDBusObjectPath item)
     co_return co_await confirmed(removed.value());
 }
 
-QCoro::Task<bool> create(QDBusObjectPath collection, QString label, Attributes attributes, QByteArray value)
+QCoro::Task<std::optional<QDBusObjectPath>> create(QDBusObjectPath collection, QString label,
+                                                   Attributes attributes, QByteArray value)
 {
     const std::optional<QDBusObjectPath> session = co_await openSession();
     if (!session)
-        co_return false;
+        co_return std::nullopt;
     const QVariantMap properties{
         {u"org.freedesktop.Secret.Item.Label"_s, label},
         {u"org.freedesktop.Secret.Item.Attributes"_s, QVariant::fromValue(attributes)}};
@@ -169,8 +205,8 @@ QCoro::Task<bool> create(QDBusObjectPath collection, QString label, Attributes a
     }
     closeSession(*session);
     if (created.isError())
-        co_return false;
-    co_return co_await confirmed(created.argumentAt<1>());
+        co_return std::nullopt;
+    co_return co_await made(created.argumentAt<0>(), created.argumentAt<1>());
 }
 
 } // namespace SecretService

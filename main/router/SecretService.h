@@ -42,12 +42,16 @@ QCoro::Task<std::optional<Found>> search(Attributes attributes);
 // Unlocks `objects`, through the service's prompt where it asks the user; true when all of them
 // are unlocked afterwards. The prompt is awaited however long the user takes.
 QCoro::Task<bool> unlock(Paths objects);
-// The desktop's default keyring, which the service makes when there is none yet.
-inline const QDBusObjectPath defaultCollection{QStringLiteral("/org/freedesktop/secrets/aliases/default")};
+// The collection an alias names; "/" when it names none.
+QCoro::Task<std::optional<QDBusObjectPath>> readAlias(QString alias);
+// A new collection under `alias`, through the service's prompt where it asks the user.
+QCoro::Task<std::optional<QDBusObjectPath>> createCollection(QString label, QString alias);
 QCoro::Task<std::optional<QByteArray>> secret(QDBusObjectPath item);
 QCoro::Task<bool> remove(QDBusObjectPath item);
-// Unlocks the collection first when it is locked.
-QCoro::Task<bool> create(QDBusObjectPath collection, QString label, Attributes attributes, QByteArray value);
+// The item written, which replaces one of the same attributes in `collection`. Unlocks the
+// collection first when it is locked.
+QCoro::Task<std::optional<QDBusObjectPath>> create(QDBusObjectPath collection, QString label,
+                                                   Attributes attributes, QByteArray value);
 
 // The interfaces whose signals tell of changed items and collections.
 inline constexpr auto serviceInterface = "org.freedesktop.Secret.Service";

@@ -14,11 +14,13 @@ class TestKeychain : public QObject
 
     static std::optional<QString> get(const QString& account)
     {
-        return QCoro::waitFor(Keychain::get(account, Keychain::Unlock::never));
+        const std::expected<QString, Keychain::Unread> read =
+            QCoro::waitFor(Keychain::get(account, Keychain::Unlock::never));
+        return read ? std::optional(*read) : std::nullopt;
     }
     static void set(const QString& value, const QString& account)
     {
-        QCoro::waitFor(Keychain::set(value, account));
+        QVERIFY(QCoro::waitFor(Keychain::set(value, account)));
     }
 
     // A fresh account per case keeps the parallel test processes apart.

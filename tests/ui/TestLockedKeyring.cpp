@@ -18,8 +18,9 @@
 
 using namespace Qt::StringLiterals;
 
-// A locked keyring asks the user once per change, and nothing waits for the answer: the menu
-// opens and closes while the question is up, and the poll goes on.
+// A locked keyring asks the user at start and again each time the menu opens while the password
+// stays locked away, never twice at once, and nothing waits for the answer: the menu opens and
+// closes while the question is up, and the poll goes on.
 class TestLockedKeyring : public QObject
 {
     Q_OBJECT
@@ -86,12 +87,17 @@ private slots:
         menu.toggle({});
         QVERIFY(!routerSawPassword());
 
-        // Closed without an answer: not asked again, neither by the poll nor by the menu.
+        // Closed without an answer: the poll does not ask again, the menu's next opening does.
         m_keyring.dismissPrompts();
         QTest::qWait(500);
-        openAndClose(menu);
         QCOMPARE(m_keyring.prompts(), 1);
         QVERIFY(!model.hasPassword());
+        openAndClose(menu);
+        QVERIFY(m_keyring.waitForPrompts(2));
+        openAndClose(menu);
+        m_keyring.dismissPrompts();
+        QTest::qWait(500);
+        QCOMPARE(m_keyring.prompts(), 2);
 
         // Unlocked by other means: the stored password is read without a prompt and used.
         QVERIFY(m_keyring.unlock());
@@ -99,7 +105,11 @@ private slots:
         menu.toggle({});
         QTRY_COMPARE(phoneTab(menu), u"PhoneTab"_s);
         QTRY_VERIFY(routerSawPassword());
-        QCOMPARE(m_keyring.prompts(), 1);
+        QCOMPARE(m_keyring.prompts(), 2);
+        menu.toggle({});
+        openAndClose(menu);
+        QTest::qWait(500);
+        QCOMPARE(m_keyring.prompts(), 2);
     }
 
     void saveToALockedKeyringAsksOnce()
@@ -116,10 +126,11 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(m_keyring.prompts(), before + 1);
 
-        // The write was refused with the prompt; once unlocked, the model tells what is stored.
+        // The write was refused with the prompt: the stored password stays, the typed one stays in use.
         QVERIFY(m_keyring.unlock());
-        QTRY_COMPARE(model.password(), u"alt"_s);
-        QCOMPARE(m_keyring.lookup(u"password"_s), QByteArray("alt"));
+        QTRY_VERIFY(m_keyring.lookup(u"password"_s) == QByteArray("alt"));
+        QTest::qWait(500);
+        QCOMPARE(model.password(), u"neu"_s);
 
         // Unlocked, a save asks nothing.
         model.setPassword(u"neu"_s);

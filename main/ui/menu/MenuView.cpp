@@ -109,6 +109,8 @@ QList<MenuTab> MenuView::tabs() const
 void MenuView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_opening)
+        m_model.unlockPassword();
     refresh();
 }
 

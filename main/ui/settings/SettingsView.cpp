@@ -23,6 +23,7 @@
 #include <QShowEvent>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -113,6 +114,7 @@ SettingsView::SettingsView(FritzModel& m, QWidget* parent) : QWidget(parent), m_
     });
     connect(&m_model, &FritzModel::phonesChanged, this, &SettingsView::refreshPhones);
     connect(&m_model, &FritzModel::restartSettled, this, &SettingsView::showOutcome);
+    connect(&m_model, &FritzModel::passwordStored, this, &SettingsView::showStored);
 }
 
 FormSection* SettingsView::accessSection()
@@ -303,17 +305,19 @@ void SettingsView::reload()
 
 void SettingsView::save()
 {
+    // Before the write, whose failure may be known at once.
+    setSaved(true);
     const QString host = m_host->text();
     m_model.setHost(trimmedBlanks(host).isEmpty() ? FritzModel::defaultHost() : host);
     m_model.setUser(m_user->text());
     m_model.setPassword(m_password->text());
     m_model.restart();
-    setSaved(true);
 }
 
 void SettingsView::setSaved(bool saved)
 {
     m_awaitingOutcome = saved;
+    m_awaitingStore = saved;
     m_saved->setText(u"Gespeichert"_s);
     m_saved->setTone(Look::Tone::Green);
     m_saved->setVisible(saved);
@@ -335,6 +339,16 @@ void SettingsView::showOutcome()
         m_saved->setText(u"Verbunden"_s);
         m_saved->setTone(Look::Tone::Green);
     }
+}
+
+void SettingsView::showStored(bool stored)
+{
+    if (!std::exchange(m_awaitingStore, false) || stored)
+        return;
+    // Stays, whatever the connection does: the password is gone once the program ends.
+    m_awaitingOutcome = false;
+    m_saved->setText(u"Kennwort nicht gespeichert"_s);
+    m_saved->setTone(Look::Tone::Orange);
 }
 
 void SettingsView::refreshPhones()

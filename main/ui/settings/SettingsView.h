@@ -47,6 +47,8 @@ private:
     // "Gespeichert" while the reconnect after a save runs; hidden once a field is edited.
     void setSaved(bool saved);
     void showOutcome();
+    // Told when the store refused the password, which then lasts only until the program ends.
+    void showStored(bool stored);
     void refreshPhones();
     void switchLaunchAtLogin(bool on);
 
@@ -57,6 +59,7 @@ private:
     QLineEdit* m_password = nullptr;
     Text* m_saved = nullptr;
     bool m_awaitingOutcome = false;
+    bool m_awaitingStore = false;
     QPushButton* m_save = nullptr;
     QComboBox* m_phone = nullptr;
     QCheckBox* m_launchAtLogin = nullptr;
