@@ -50,10 +50,11 @@ void FritzModel::setWLAN(const WLANInfo& wlan, bool on)
     // The question runs its own event loop, in which a reload may replace the row passed in.
     const auto service = TR064Services::wlan(wlan.id);
     if (!on && !wlan.isGuest) {
-        const auto title = wlan.band + u"-WLAN ausschalten?"_s;
+        const auto band = WLANRules::bandInText(wlan.band);
+        const auto title = band + u"-WLAN ausschalten?"_s;
         const auto text =
-            u"Alle Geräte in „"_s + wlan.ssid + u"“ ("_s + wlan.band +
-            u") verlieren die Verbindung – evtl. auch dieser Mac. Wieder einschalten geht dann nur "
+            u"Alle Geräte in „"_s + wlan.ssid + u"“ ("_s + band +
+            u") verlieren die Verbindung – evtl. auch dieser Computer. Wieder einschalten geht dann nur "
             u"per LAN, über ein anderes Band oder an der FRITZ!Box selbst."_s;
         if (!confirm(title, text, u"Ausschalten"_s))
             return;

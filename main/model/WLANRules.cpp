@@ -1,6 +1,7 @@
 #include "model/WLANRules.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <memory>
 #include <qrencode.h>
 
@@ -43,6 +44,12 @@ QString WLANRules::bandLabel(const std::optional<QString>& frequency, int servic
     default:
         return {};
     }
+}
+
+QString WLANRules::bandInText(const QString& band)
+{
+    static const QRegularExpression unitGap(uR"((?<=\d) (?=\p{L}))"_s);
+    return QString(band).replace(unitGap, QString(QChar::Nbsp));
 }
 
 WLANInfo WLANRules::fromInfo(const XMLLeaves::Map& info, int service, int count)

@@ -13,6 +13,9 @@ namespace WLANRules {
 
 // The display label of a band: the router's frequency in MHz, else the service's number.
 QString bandLabel(const std::optional<QString>& frequency, int service);
+// The band for running text: a no-break space between number and unit, so that a wrapped
+// line never parts them ("5 GHz").
+QString bandInText(const QString& band);
 // One WLAN from the "GetInfo" answer of service `service` out of `count`; the last of three
 // or more services is the guest access.
 WLANInfo fromInfo(const XMLLeaves::Map& info, int service, int count);

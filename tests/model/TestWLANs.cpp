@@ -89,9 +89,10 @@ private slots:
         f.model.setWLAN(f.model.wlans()[service - 1], false);
         if (asked) {
             f.verifyAsked(
-                u"5 GHz-WLAN ausschalten?"_s,
-                u"Alle Geräte in „Home 5“ (5 GHz) verlieren die Verbindung – evtl. auch dieser Mac. Wieder "
-                u"einschalten geht dann nur per LAN, über ein anderes Band oder an der FRITZ!Box selbst."_s,
+                u"5\u00a0GHz-WLAN ausschalten?"_s,
+                u"Alle Geräte in „Home 5“ (5\u00a0GHz) verlieren die Verbindung – evtl. auch dieser "
+                u"Computer. Wieder einschalten geht dann nur per LAN, über ein anderes Band oder an der "
+                u"FRITZ!Box selbst."_s,
                 u"Ausschalten"_s);
         } else {
             QVERIFY(f.confirmer->questions().isEmpty());

@@ -1,5 +1,9 @@
+#include "model/FritzModel.h"
 #include "model/QueuedConfirmer.h"
+#include "support/SettingsSandbox.h"
+#include "support/ViewShots.h"
 #include "ui/app/ConfirmDialog.h"
+#include "ui/look/Look.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,9 +15,13 @@
 
 using namespace Qt::StringLiterals;
 
+using Question = std::function<void(FritzModel&)>;
+Q_DECLARE_METATYPE(Question)
+
 class TestConfirmDialog : public QObject
 {
     Q_OBJECT
+    SettingsSandbox m_sandbox;
 
     // Runs `answer` on the question once it is open, then returns what ask() returned.
     static bool askAndAnswer(const QString& text, const std::function<void(QMessageBox&)>& answer)
@@ -28,6 +36,8 @@ class TestConfirmDialog : public QObject
     }
 
 private slots:
+    void initTestCase() { Look::setUpApplication(); }
+
     void showsWarningWithActionFirstAndDefault()
     {
         const bool answer = askAndAnswer(u"Gast wird getrennt."_s, [](QMessageBox& box) {
@@ -85,6 +95,68 @@ private slots:
                 box.close();
         });
         QVERIFY(!answer);
+    }
+
+    // The model's questions as the user meets them: a window manager writes the title in bold
+    // between its symbol and its buttons (up to three on each side of a centred title) and
+    // shortens what does not fit; a band's number and unit stay together where the text wraps.
+    void questionsShowTheirTitleWhole_data()
+    {
+        QTest::addColumn<Question>("question");
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("5 GHz off") << Question([](FritzModel& m) {
+            m.setWLAN({2, u"Zuhause"_s, true, u"5 GHz"_s, false}, false);
+        }) << u"5 GHz"_s << u"wlan-5"_s;
+        QTest::newRow("2,4 GHz off") << Question([](FritzModel& m) {
+            m.setWLAN({1, u"Zuhause"_s, true, u"2,4 GHz"_s, false}, false);
+        }) << u"2,4 GHz"_s << u"wlan-2-4"_s;
+        QTest::newRow("reconnect") << Question([](FritzModel& m) { m.reconnect(); }) << QString()
+                                   << u"reconnect"_s;
+        QTest::newRow("reboot") << Question([](FritzModel& m) { m.reboot(); }) << QString() << u"reboot"_s;
+        QTest::newRow("reboot, long model name") << Question([](FritzModel& m) {
+            m.setModelName(u"FRITZ!Box 7590 AX"_s);
+            m.reboot();
+        }) << QString() << u"reboot-7590"_s;
+        QTest::newRow("delete message") << Question([](FritzModel& m) {
+            m.deleteTAM({.tam = 0, .index = 1, .name = u"Anna"_s, .number = u"030123456"_s});
+        }) << QString() << u"delete"_s;
+    }
+    void questionsShowTheirTitleWhole()
+    {
+        QFETCH(Question, question);
+        QFETCH(QString, band);
+        QFETCH(QString, name);
+        FritzModel model;
+        model.setConfirmer(std::make_shared<ConfirmDialog>());
+        int width = 0;
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            width = box->width();
+            texts = {box->windowTitle(), box->text(), box->informativeText()};
+            ViewShots::save(box, u"confirm-"_s + name + u"-light"_s, 1);
+            ViewShots::save(box, u"confirm-"_s + name + u"-dark"_s, 2);
+            box->buttons()[1]->click();
+        });
+        question(model);
+        QCOMPARE(texts.size(), 3);
+        QVERIFY(!model.busy());
+
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics title(bold);
+        QVERIFY2(width >= title.horizontalAdvance(texts[0]) + 8 * title.height(),
+                 qPrintable(u"%1 px for "_s.arg(width) + texts[0]));
+        if (!band.isEmpty()) {
+            const QString joined = QString(band).replace(u' ', QChar::Nbsp);
+            for (const QString& text : std::as_const(texts)) {
+                QVERIFY2(!text.contains(band), qPrintable(text));
+                QVERIFY2(text.contains(joined), qPrintable(text));
+            }
+        }
     }
 
     // The stand-in of tests and of a model without a user interface: answers in order, refuses

@@ -19,6 +19,7 @@
 #include "ui/widgets/Text.h"
 #include "ui/widgets/ToggleSwitch.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -209,6 +210,31 @@ private slots:
             QCOMPARE(view.storedWhenOpened.typeId(), QMetaType::Int);
             QCOMPARE(view.storedWhenOpened.toInt(), wlan.id);
         }
+    }
+
+    // A screen reader tells the bands of one network apart, as the rows' band lines do.
+    void bandsOfOneNetworkAreToldApart()
+    {
+        FritzModel model;
+        model.setWlans({{1, u"Zuhause"_s, true, u"2,4 GHz"_s, false},
+                        {2, u"Zuhause"_s, true, u"5 GHz"_s, false},
+                        {3, u"Zuhause"_s, true, u"Gastzugang"_s, true}});
+        Shown view(model);
+        const QStringList expected{u"Zuhause, 2,4 GHz"_s, u"Zuhause, 5 GHz"_s, u"Zuhause, Gastzugang"_s};
+        for (int row = 0; row < expected.size(); ++row) {
+            auto* wlan = view.find<WLANRow>(u"wlan%1"_s.arg(row));
+            QAccessibleInterface* control =
+                QAccessible::queryAccessibleInterface(wlan->findChild<ToggleSwitch*>(u"switch"_s));
+            QCOMPARE(control->text(QAccessible::Name), expected[row]);
+            QAccessibleInterface* qr =
+                QAccessible::queryAccessibleInterface(wlan->findChild<SymbolButton*>(u"qr"_s));
+            QCOMPARE(qr->text(QAccessible::Name), u"QR-Code zum Verbinden"_s);
+            QCOMPARE(qr->text(QAccessible::Description), expected[row]);
+        }
+        // A network without a band line is named by its name alone.
+        model.setWlans({{4, u"Werkstatt"_s, true, QString(), false}});
+        QTRY_COMPARE(view.find<WLANRow>(u"wlan0"_s)->findChild<ToggleSwitch*>(u"switch"_s)->accessibleName(),
+                     u"Werkstatt"_s);
     }
 
     void loadingGivesWayToRows()

@@ -273,7 +273,7 @@ private slots:
         QTest::newRow("popupIncoming") << u"popupIncoming"_s << u"Pop-up bei eingehenden Anrufen"_s << true;
         QTest::newRow("popupOutgoing") << u"popupOutgoing"_s << u"Pop-up bei ausgehenden Anrufen"_s << false;
         QTest::newRow("useMacContacts")
-            << u"useMacContacts"_s << u"Namen & Fotos aus Mac-Kontakten"_s << true;
+            << u"useMacContacts"_s << u"Namen & Fotos aus den Kontakten"_s << true;
         QTest::newRow("notifyTAM") << u"notifyTAM"_s << u"Mitteilung bei neuer AB-Nachricht"_s << true;
         QTest::newRow("dndManual") << u"dndManual"_s << u"Jetzt nicht stören"_s << false;
         QTest::newRow("dndScheduled") << u"dndScheduled"_s << u"Zeitgesteuert"_s << false;

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +81,38 @@ private slots:
                                     },
                                     {}});
         QCOMPARE(windows.open(u"settings"_s)->size(), QSize(480, 700));
+    }
+
+    // A window of fixed size tells the window manager so: the same least and greatest size, and
+    // no maximise button; one that can be resized keeps the desktop's usual buttons.
+    void fixedWindowsOfferNoMaximise_data()
+    {
+        QTest::addColumn<QSize>("size"); // opening size of a resizable window
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("fixed to its content") << QSize() << true;
+        QTest::newRow("resizable") << QSize(640, 520) << false;
+    }
+    void fixedWindowsOfferNoMaximise()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, fixed);
+        WindowRegistry windows;
+        windows.add(u"window"_s, {u"Fenster"_s, [this] { return makeContent(); },
+                                  size.isValid() ? std::optional(size) : std::nullopt});
+        QWidget* window = windows.open(u"window"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->minimumSize() == window->maximumSize(), fixed);
+        const Qt::WindowFlags flags = window->windowHandle()->flags();
+        QVERIFY(flags.testFlag(Qt::Window));
+        if (fixed) {
+            QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+            for (const auto kept : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
+                                    Qt::WindowMinimizeButtonHint, Qt::WindowCloseButtonHint})
+                QVERIFY(flags.testFlag(kept));
+        } else {
+            QVERIFY(!flags.testFlag(Qt::CustomizeWindowHint)); // the platform's own buttons, maximise too
+        }
     }
 
     // A view of fixed width whose height follows its content, as the menu: the window keeps the

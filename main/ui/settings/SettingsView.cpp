@@ -156,7 +156,7 @@ FormSection* SettingsView::callsSection()
               &FritzModel::setPopupIncoming);
     addToggle(section, u"Pop-up bei ausgehenden Anrufen"_s, u"popupOutgoing"_s, &FritzModel::popupOutgoing,
               &FritzModel::setPopupOutgoing);
-    QCheckBox* contacts = addToggle(section, u"Namen & Fotos aus Mac-Kontakten"_s, u"useMacContacts"_s,
+    QCheckBox* contacts = addToggle(section, u"Namen & Fotos aus den Kontakten"_s, u"useMacContacts"_s,
                                     &FritzModel::useMacContacts, &FritzModel::setUseMacContacts);
     connect(contacts, &QCheckBox::clicked, this, [](bool on) {
         if (on)

@@ -11,6 +11,7 @@
 #include "ui/widgets/TwoLines.h"
 
 #include <QHBoxLayout>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -49,8 +50,12 @@ void WLANRow::setWLAN(const WLANInfo& wlan)
     m_symbol->setTone(wlan.enabled ? Look::Tone::Accent : Look::Tone::Secondary);
     m_ssid->setText(RouterText::oneLine(wlan.ssid));
     m_band->setText(RouterText::oneLine(wlan.band));
-    m_switch->setAccessibleName(m_ssid->text());
-    m_qr->setAccessibleDescription(m_ssid->text());
+    // The bands of one network share its name; a screen reader tells them apart as the row does.
+    QStringList shown{m_ssid->text(), m_band->text()};
+    shown.removeAll(QString());
+    const QString name = shown.join(u", "_s);
+    m_switch->setAccessibleName(name);
+    m_qr->setAccessibleDescription(name);
     m_qr->setEnabled(wlan.enabled);
     m_switch->setOn(wlan.enabled);
 }

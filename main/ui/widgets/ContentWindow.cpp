@@ -4,7 +4,12 @@
 #include <QEvent>
 #include <algorithm>
 
-ContentWindow::ContentWindow(QWidget* content, QWidget* parent) : QWidget(parent), m_content(content)
+// A window of fixed size offers no maximise button: window managers that go by these flags
+// rather than by the size limits would show one.
+ContentWindow::ContentWindow(QWidget* content, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_content(content)
 {
     m_content->setParent(this);
     fit();

@@ -4,7 +4,7 @@
 
 // A window as large as the one view it holds: the view's preferred width within the view's own
 // limits, and the height the view needs at that width. It follows the view when that grows or
-// shrinks, and cannot be resized by hand.
+// shrinks, and can be neither resized by hand nor maximised.
 class ContentWindow : public QWidget
 {
     Q_OBJECT
