@@ -217,7 +217,9 @@ private slots:
 
     void pictures()
     {
-        QStringList log;
+        // Router text that would turn itself around, and a right-to-left line.
+        QStringList log{u"14.11.26 19:00:00 Anmeldung von \u202Eexe.txt\u202C Anna"_s,
+                        u"14.11.26 18:55:00 WLAN-Gerät angemeldet: שלום-טלפון"_s};
         for (int i = 0; i < 8; ++i)
             log << sampleLog;
         log << u"12.11.26 04:00:00 Ein sehr langer Eintrag, der weit über die Breite des Fensters hinausgeht "
