@@ -1,5 +1,6 @@
 #include "router/XMLRepair.h"
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -44,7 +45,7 @@ Encoding encodingOf(QByteArrayView xml)
     return Encoding::OtherAsciiBased;
 }
 
-bool isXmlCharacter(char32_t c)
+constexpr bool isXmlCharacter(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
@@ -127,6 +128,14 @@ qsizetype badReferenceAt(QByteArrayView bytes, qsizetype at)
     return isXmlCharacter(value) ? 0 : i + 1 - at;
 }
 
+// Control characters XML does not admit, the start of a reference, and every byte beyond ASCII.
+constexpr std::array<bool, 256> needsALook = [] {
+    std::array<bool, 256> look{};
+    for (int byte = 0; byte < 256; ++byte)
+        look[byte] = byte >= 0x80 || byte == '&' || (byte < 0x20 && !isXmlCharacter(char32_t(byte)));
+    return look;
+}();
+
 } // namespace
 
 QByteArray XMLRepair::repaired(QByteArrayView xml)
@@ -144,28 +153,34 @@ QByteArray XMLRepair::repaired(QByteArrayView xml)
         out.append(xml.sliced(copied, at - copied)).append(by);
         copied = at + length;
     };
+    // Where a tag is open is only looked up at a bad byte, reading on from the last one.
+    qsizetype tagsRead = 0;
     bool inTag = false;
+    const auto insideTag = [&](qsizetype at) {
+        for (; tagsRead < at; ++tagsRead) {
+            if (xml[tagsRead] == '<' || xml[tagsRead] == '>')
+                inTag = xml[tagsRead] == '<';
+        }
+        return inTag;
+    };
     for (qsizetype i = 0; i < xml.size();) {
         const auto byte = uchar(xml[i]);
-        if (byte >= 0x20 && byte < 0x80 && byte != '&') {
-            if (byte == '<' || byte == '>')
-                inTag = byte == '<';
-            ++i;
-        } else if (byte < 0x20) {
-            if (!isXmlCharacter(byte))
-                replace(i, 1, {});
+        if (!needsALook[byte]) {
             ++i;
         } else if (byte == '&') {
             const qsizetype length = badReferenceAt(xml, i);
             if (length > 0)
                 replace(i, length, {});
             i += qMax<qsizetype>(length, 1);
+        } else if (byte < 0x80) {
+            replace(i, 1, {});
+            ++i;
         } else if (encoding != Encoding::Utf8) {
             ++i;
         } else {
             const Sequence sequence = sequenceAt(xml, i);
             if (!sequence.character)
-                replace(i, sequence.length, inTag ? "" : "\xEF\xBF\xBD");
+                replace(i, sequence.length, insideTag(i) ? "" : "\xEF\xBF\xBD");
             else if (!isXmlCharacter(*sequence.character))
                 replace(i, sequence.length, {});
             i += sequence.length;
