@@ -1,6 +1,7 @@
 #include "devmodes/SelfTestFormat.h"
 
 #include "model/Records.h"
+#include "model/RouterText.h"
 #include "router/TR064Error.h"
 
 #include <array>
@@ -11,7 +12,8 @@ namespace SelfTestFormat {
 
 QString line(const QString& name, const QString& value)
 {
-    return name + QStringLiteral(": ") + value + u'\n';
+    // Values carry router text: one line each, and no override can turn a value around.
+    return name + QStringLiteral(": ") + RouterText::oneLine(value) + u'\n';
 }
 
 QString quoted(const QString& text)

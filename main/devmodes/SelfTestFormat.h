@@ -9,6 +9,7 @@ struct WLANInfo;
 
 // How the self-test writes its values: one line per check, "name: value".
 namespace SelfTestFormat {
+// The value cleaned as router text is for one line (RouterText::oneLine).
 QString line(const QString& name, const QString& value);
 // Double-quoted and escaped like a string literal in source code: \" \' \\ \0 \n \r \t, other
 // control characters as \u{hex}.

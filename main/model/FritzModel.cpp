@@ -35,7 +35,7 @@ FritzModel::FritzModel(QObject* parent)
 {
     setUpPasswordStore();
     m_watched = storedWatchList();
-    if (auto outages = Outage::decodeList(setting(u"outages"_s).toByteArray()))
+    if (auto outages = Outage::decodeList(Settings::shared().json(u"outages"_s)))
         m_outages = std::move(*outages);
 }
 

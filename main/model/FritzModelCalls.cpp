@@ -3,6 +3,7 @@
 #include "model/DoNotDisturb.h"
 #include "model/FritzModel.h"
 #include "model/MacContacts.h"
+#include "model/NoticeText.h"
 #include "model/RouterText.h"
 #include "router/TR064Client.h"
 
@@ -21,27 +22,23 @@ const QString testOwnNumber = u"987654"_s;
 
 QString ringBody(const LiveCall& call)
 {
-    QString body = call.name ? RouterText::oneLine(call.number) : QString();
-    if (call.location) {
-        if (!body.isEmpty())
-            body += u" · "_s;
-        body += *call.location;
-    }
-    if (!body.isEmpty())
-        body += u'\n';
-    return body + u"an "_s + RouterText::oneLine(call.ownNumber);
+    using NoticeText::joined;
+    const QString number = call.name ? RouterText::inNotice(call.number) : QString();
+    return joined({joined({number, call.location.value_or(QString())}, u" · "),
+                   NoticeText::around(u"an ", RouterText::inNotice(call.ownNumber))},
+                  u"\n");
 }
 
 QString missedBody(const LiveCall& call)
 {
-    QString body;
-    if (call.name)
-        body = RouterText::oneLine(*call.name) + u" ("_s + RouterText::oneLine(call.number) + u')';
+    const QString name = call.name ? RouterText::inNotice(*call.name) : QString();
+    const QString number = RouterText::inNotice(call.number);
+    QString caller;
+    if (!name.isEmpty())
+        caller = name + NoticeText::around(u" (", number, u")");
     else
-        body = call.number.isEmpty() ? u"Unbekannte Nummer"_s : RouterText::oneLine(call.number);
-    if (call.location)
-        body += u" · "_s + *call.location;
-    return body;
+        caller = number.isEmpty() ? u"Unbekannte Nummer"_s : number;
+    return NoticeText::joined({caller, call.location.value_or(QString())}, u" · ");
 }
 
 } // namespace
@@ -148,7 +145,10 @@ void FritzModel::endCall(const QString& id)
 
 void FritzModel::noticeRing(const LiveCall& call)
 {
-    notify(u"📞 Anruf von "_s + RouterText::oneLine(call.displayName()), ringBody(call), u"call-"_s + call.id);
+    // A name or number that cleaning leaves empty names no one.
+    const QString caller =
+        NoticeText::firstShown({call.name.value_or(QString()), call.number}, u"Unbekannte Nummer"_s);
+    notify(u"📞 Anruf von "_s + caller, ringBody(call), u"call-"_s + call.id);
 }
 
 QCoro::Task<> FritzModel::completeCaller(LiveCall call, bool noticed)

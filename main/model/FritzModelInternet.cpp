@@ -1,4 +1,5 @@
 #include "model/FritzModel.h"
+#include "model/NoticeText.h"
 #include "model/RouterText.h"
 #include "router/TR064Client.h"
 
@@ -127,10 +128,11 @@ void FritzModel::setOnline(bool on)
         storeOutages(m_outages);
         if (notifyInternet()) {
             if (on)
-                notify(u"Internet wieder verbunden"_s, u"Externe IP: "_s + RouterText::oneLine(m_externalIP),
+                notify(u"Internet wieder verbunden"_s,
+                       NoticeText::around(u"Externe IP: ", RouterText::inNotice(m_externalIP)),
                        u"internet"_s);
             else
-                notify(u"Internetverbindung getrennt"_s, RouterText::oneLine(m_modelName), u"internet"_s);
+                notify(u"Internetverbindung getrennt"_s, RouterText::inNotice(m_modelName), u"internet"_s);
         }
     }
     setOnlineState(on);

@@ -43,8 +43,8 @@ QCoro::Task<> FritzModel::checkFirmware()
     setUpdateVersion(version);
     if (notifyUpdate()) {
         notifyOnce(u"fw-"_s + version, u"FRITZ!OS-Update verfügbar"_s,
-                   u"Version "_s + RouterText::oneLine(version) + u" kann auf der "_s +
-                       RouterText::oneLine(modelName()) + u" installiert werden."_s);
+                   u"Version "_s + RouterText::inNotice(version) + u" kann auf der "_s +
+                       RouterText::inNotice(modelName()) + u" installiert werden."_s);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "model/AudioPlayback.h"
-#include "model/Caller.h"
 #include "model/FritzModel.h"
 #include "model/ListSource.h"
+#include "model/NoticeText.h"
 #include "model/RouterText.h"
 #include "router/TR064Client.h"
 #include "router/XMLRecords.h"
@@ -104,12 +104,13 @@ QCoro::Task<> FritzModel::loadTAM()
         for (const TAMMessage& message : std::as_const(messages)) {
             if (!message.isNew || m_seenTAM->contains(message.id()))
                 continue;
-            notify(u"Neue Nachricht auf dem Anrufbeantworter"_s,
-                   Caller::text(message.name, message.number) + u" · "_s +
-                       RouterText::oneLine(message.duration) + u" Min"_s,
-                   u"tam-"_s + message.id(),
-                   message.number.isEmpty() ? std::nullopt : std::optional(u"TAM"_s),
-                   {{u"number"_s, message.number}});
+            notify(
+                u"Neue Nachricht auf dem Anrufbeantworter"_s,
+                NoticeText::joined({NoticeText::firstShown({message.name, message.number}, u"Unbekannt"_s),
+                                    NoticeText::around({}, RouterText::inNotice(message.duration), u" Min")},
+                                   u" · "),
+                u"tam-"_s + message.id(), message.number.isEmpty() ? std::nullopt : std::optional(u"TAM"_s),
+                {{u"number"_s, message.number}});
         }
     }
     QSet<QString> seen = m_seenTAM.value_or(QSet<QString>());

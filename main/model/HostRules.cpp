@@ -1,5 +1,6 @@
 #include "model/HostRules.h"
 
+#include "model/NoticeText.h"
 #include "model/RouterText.h"
 #include "router/XMLRecords.h"
 
@@ -77,8 +78,9 @@ HostRules::Review HostRules::review(const QList<NetHost>& hosts, QSet<QString> k
         known.insert(host.mac);
         if (firstRead || !announceNew)
             continue;
-        auto body = RouterText::oneLine(host.name) + u" · "_s +
-                    RouterText::oneLine(host.ip.isEmpty() ? host.mac : host.ip);
+        auto body = NoticeText::joined(
+            {RouterText::inNotice(host.name), RouterText::inNotice(host.ip.isEmpty() ? host.mac : host.ip)},
+            u" · ");
         if (host.guest)
             body += u" (Gastnetz)"_s;
         result.notices.append({u"newdev-"_s + host.mac, u"Neues Gerät im Heimnetz"_s, body});
@@ -96,10 +98,10 @@ HostRules::Review HostRules::review(const QList<NetHost>& hosts, QSet<QString> k
         const auto before = wasActive.constFind(host.mac);
         if (!watched.contains(host.mac) || before == wasActive.cend() || *before == host.active)
             continue;
-        const auto name = RouterText::oneLine(host.name);
+        const auto name = RouterText::inNotice(host.name);
         const auto title =
             host.active ? u"🏠 "_s + name + u" ist im Netz"_s : u"👋 "_s + name + u" hat das Netz verlassen"_s;
-        result.notices.append({u"presence-"_s + host.mac, title, RouterText::oneLine(host.ip)});
+        result.notices.append({u"presence-"_s + host.mac, title, RouterText::inNotice(host.ip)});
     }
     return result;
 }

@@ -1,5 +1,8 @@
 #include "model/RouterText.h"
 
+#include <QTextBoundaryFinder>
+#include <utility>
+
 namespace RouterText {
 
 namespace {
@@ -28,9 +31,8 @@ bool isRightToLeft(char32_t c)
     }
 }
 
-} // namespace
-
-QString oneLine(QStringView text)
+// The text cleaned, and whether it holds a right-to-left part.
+std::pair<QString, bool> cleaned(QStringView text)
 {
     QString line;
     line.reserve(text.size() + 2);
@@ -50,9 +52,39 @@ QString oneLine(QStringView text)
             line += QChar::fromUcs4(c);
         }
     }
-    if (rightToLeft)
-        line = QChar(0x2068) + line + QChar(0x2069);
-    return line;
+    return {line, rightToLeft};
+}
+
+QString isolatedIf(bool rightToLeft, const QString& line)
+{
+    return rightToLeft ? QChar(0x2068) + line + QChar(0x2069) : line;
+}
+
+} // namespace
+
+QString oneLine(QStringView text)
+{
+    const auto [line, rightToLeft] = cleaned(text);
+    return isolatedIf(rightToLeft, line);
+}
+
+QString inNotice(QStringView text)
+{
+    auto [line, rightToLeft] = cleaned(text);
+    // Cut between characters as a reader counts them, so no accent or emoji is split.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    qsizetype kept = 0; // the end of the characters kept before "…"
+    for (qsizetype count = 1; characters.toNextBoundary() >= 0; ++count) {
+        if (count == noticeLength - 1)
+            kept = characters.position();
+        if (count > noticeLength) {
+            while (kept > 0 && line[kept - 1].isSpace())
+                --kept;
+            line = line.first(kept) + u'…';
+            break;
+        }
+    }
+    return isolatedIf(rightToLeft, line);
 }
 
 } // namespace RouterText

@@ -13,4 +13,11 @@
 //   and stays as it is, so copying and comparing it see the router's own characters.
 namespace RouterText {
 QString oneLine(QStringView text);
-}
+
+// Notices show a line and a half of their title; no name, number or host name we show in one is
+// longer than this (a host name's label holds at most 63 characters).
+constexpr qsizetype noticeLength = 64;
+// oneLine, for a part of a notice: longer text is cut to noticeLength characters as a reader
+// counts them, the last being "…".
+QString inNotice(QStringView text);
+} // namespace RouterText

@@ -45,6 +45,19 @@ QVariant Settings::value(const QString& key, const QVariant& fallback) const
     return m_store.value(key, fallback);
 }
 
+QByteArray Settings::json(const QString& key) const
+{
+    const QVariant stored = m_store.value(key);
+    switch (stored.typeId()) {
+    case QMetaType::QByteArray:
+        return stored.toByteArray();
+    case QMetaType::QString:
+        return stored.toString().toUtf8();
+    default:
+        return {};
+    }
+}
+
 int Settings::wholeNumber(const QString& key, int fallback, int lowest, int highest) const
 {
     bool number = false;

@@ -32,6 +32,9 @@ public:
     // The stored whole number, or `fallback` when none is stored or it lies outside the range (a
     // hand-edited file): whoever reads it, model or view, gets the same value.
     int wholeNumber(const QString& key, int fallback, int lowest, int highest) const;
+    // The JSON stored under `key`: written as bytes, read back as bytes or as plain text (a hand
+    // edit, another tool); empty for any other stored form.
+    QByteArray json(const QString& key) const;
     // Stores `value` unless it is already stored exactly so.
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);

@@ -35,11 +35,9 @@ TrafficCounter::Volumes volumesOf(const QList<double>& day)
 }
 
 // A day that cannot be read costs only itself: the others are kept and written back.
-std::optional<TrafficCounter::Days> readDays(const QVariant& stored)
+std::optional<TrafficCounter::Days> readDays(const QByteArray& json)
 {
-    if (stored.typeId() != QMetaType::QByteArray)
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(stored.toByteArray());
+    const QJsonDocument document = QJsonDocument::fromJson(json);
     if (!document.isObject())
         return std::nullopt;
     TrafficCounter::Days days;
@@ -96,7 +94,7 @@ std::optional<QByteArray> encodeDays(const TrafficCounter::Days& days)
 TrafficCounter::TrafficCounter()
 {
     const Settings& settings = Settings::shared();
-    m_days = readDays(settings.value(daysKey)).value_or(Days{});
+    m_days = readDays(settings.json(daysKey)).value_or(Days{});
     if (const auto last = readLast(settings.value(lastKey))) {
         m_lastRx = last->first;
         m_lastTx = last->second;

@@ -1,7 +1,5 @@
 #include "router/LineBuffer.h"
 
-#include "router/StrictUtf8.h"
-
 QStringList LineBuffer::append(QByteArrayView chunk)
 {
     QStringList lines;
@@ -9,7 +7,7 @@ QStringList LineBuffer::append(QByteArrayView chunk)
         keep(chunk.first(end));
         chunk = chunk.sliced(end + 1);
         if (!m_overlong) {
-            const QString text = strictUtf8(m_pending).value_or(QString()).trimmed();
+            const QString text = QString::fromUtf8(m_pending).trimmed();
             if (!text.isEmpty())
                 lines.append(text);
         }

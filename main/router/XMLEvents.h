@@ -1,5 +1,7 @@
 #pragma once
 
+#include "router/XMLRepair.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -9,11 +11,13 @@
 // The event walk both XML readers share: element names as written (prefix included, no
 // namespace processing), character data gathered between two element events and trimmed at
 // the element's end. Attributes, comments, processing instructions and CDATA are not
-// collected. Stops quietly at the first parse error, and when `onEnd` returns false.
+// collected. Bytes and characters that XML does not admit are repaired first (XMLRepair), so one
+// bad name costs no more than itself. Stops quietly at the first parse error, and when `onEnd`
+// returns false.
 namespace XMLEvents {
 template <class OnStart, class OnEnd> void walk(QByteArrayView xml, OnStart onStart, OnEnd onEnd)
 {
-    QXmlStreamReader reader(QByteArray::fromRawData(xml.data(), xml.size()));
+    QXmlStreamReader reader(XMLRepair::repaired(xml));
     reader.setNamespaceProcessing(false);
     QString text;
     while (!reader.atEnd()) {

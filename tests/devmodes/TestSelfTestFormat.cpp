@@ -83,6 +83,29 @@ private slots:
         QCOMPARE(SelfTestFormat::failure(TR064Error::upnp("714")), "FEHLER upnp(\"714\")");
     }
 
+    // Router values print as one line each, and no override turns them around.
+    void line_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("plain") << "FRITZ!Box 7590"
+                               << "model: FRITZ!Box 7590\n";
+        QTest::newRow("override and pop")
+            << QStringLiteral("\u202Eexe.txt\u202C Anna") << "model: exe.txt Anna\n";
+        QTest::newRow("line break") << "FRITZ!Box\nupdateAvailable: 1"
+                                    << "model: FRITZ!Box updateAvailable: 1\n";
+        QTest::newRow("right-to-left name isolated")
+            << QStringLiteral("שלום") << QStringLiteral("model: \u2068שלום\u2069\n");
+        QTest::newRow("override inside a list element")
+            << SelfTestFormat::list({QStringLiteral("\u202E1:5 GHz:an")}) << "model: [\"1:5 GHz:an\"]\n";
+    }
+    void line()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, printed);
+        QCOMPARE(SelfTestFormat::line(QStringLiteral("model"), value), printed);
+    }
+
     void elements()
     {
         QCOMPARE(SelfTestFormat::wlan(WLANInfo{1, "Heim", false, "5 GHz", false}), "1:5 GHz:aus");

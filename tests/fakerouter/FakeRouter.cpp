@@ -118,6 +118,15 @@ void FakeRouter::setFault(const QString& path, Fault fault, int delayMs)
     m_routes->faults.insert(path, {fault, delayMs});
 }
 
+void FakeRouter::setRewrites(const QString& path, const Replacements& replacements)
+{
+    QMutexLocker locker(&m_routes->lock);
+    if (replacements.isEmpty())
+        m_routes->rewrites.remove(path);
+    else
+        m_routes->rewrites.insert(path, replacements);
+}
+
 QList<FakeRouter::Request> FakeRouter::requests() const
 {
     QMutexLocker locker(&m_routes->lock);

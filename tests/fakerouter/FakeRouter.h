@@ -110,6 +110,11 @@ public:
     void setAuthRequired(const QString& path, bool required);
     // Applies to every request on the path, on either port; delayMs holds back the answer.
     void setFault(const QString& path, Fault fault, int delayMs = 0);
+    // Answers on the path, on either port, carry each replacement's second bytes wherever their
+    // body holds its first: for what no encoder writes (bytes that are not UTF-8, raw control
+    // characters, character references to them). Empty `replacements` end it.
+    using Replacements = QList<std::pair<QByteArray, QByteArray>>;
+    void setRewrites(const QString& path, const Replacements& replacements);
 
     QList<Request> requests() const;
     void clearRequests();

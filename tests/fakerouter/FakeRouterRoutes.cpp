@@ -54,20 +54,23 @@ FakeRouter::Routes::Decision FakeRouter::Routes::answer(const Request& request)
         decision.response = unauthorised(nonce);
         return decision;
     }
+    const Replacements rewrite = rewrites.value(request.path);
     // Handlers may call back into the router, so they run without the lock.
     if (request.port == Port::TR064 && request.method == "POST" && soapURLs.contains(request.path)) {
         const QString action = QString::fromUtf8(request.header("soapaction")).remove(u'"').section(u'#', 1);
         const SoapHandler handler = soap.value(request.path + u'#' + action);
         locker.unlock();
         decision.response = soapResponse(request, handler);
-        return decision;
+    } else {
+        const Handler handler = handlers.value(key(request.port, request.method, request.path));
+        locker.unlock();
+        if (handler)
+            decision.response = handler(request);
+        else
+            decision.response = {404, "<HTML><HEAD><TITLE>404 Not Found</TITLE></HEAD></HTML>", "text/html"};
     }
-    const Handler handler = handlers.value(key(request.port, request.method, request.path));
-    locker.unlock();
-    if (handler)
-        decision.response = handler(request);
-    else
-        decision.response = {404, "<HTML><HEAD><TITLE>404 Not Found</TITLE></HEAD></HTML>", "text/html"};
+    for (const auto& [from, to] : rewrite)
+        decision.response.body.replace(from, to);
     return decision;
 }
 

@@ -27,6 +27,7 @@ struct FakeRouter::Routes
     QHash<QString, Handler> handlers; // port + method + path
     QHash<QString, bool> authRequired;
     QHash<QString, std::pair<Fault, int>> faults;
+    QHash<QString, Replacements> rewrites;
     QSet<QByteArray> nonces;
     QList<Request> recorded;
 

@@ -231,6 +231,50 @@ private slots:
                  qPrintable(m_notices.notices()[1].body));
     }
 
+    // Router text in a notice: cut to a length a notice shows, a missing part left out with its
+    // words, a number in another encoding still rings. The lines come over the monitor's stream.
+    void noticesOfSpoiltRingLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("missedBody");
+        const QByteArray digits(10'000, '7');
+        const QString cut = QString(63, u'7') + u'…';
+        QTest::newRow("own number cut off by a line feed")
+            << QByteArray("d;RING;20;0301234;\n;SIP0;\n") << u"📞 Anruf von 0301234"_s << u"Berlin"_s
+            << u"0301234 · Berlin"_s;
+        QTest::newRow("caller number of 10,000 digits")
+            << "d;RING;21;" + digits + ";555;SIP0;\n"
+            << u"📞 Anruf von "_s + cut << u"Ortsnetz\nan 555"_s << cut + u" · Ortsnetz"_s;
+        QTest::newRow("own number of 10,000 digits")
+            << "d;RING;22;0301234;" + digits + ";SIP0;\n"
+            << u"📞 Anruf von 0301234"_s << u"Berlin\nan "_s + cut << u"0301234 · Berlin"_s;
+        QTest::newRow("number not UTF-8") << QByteArray("d;RING;23;0301\xff\xfe"
+                                                        "234;555;SIP0;\n")
+                                          << u"📞 Anruf von 0301\uFFFD\uFFFD234"_s << u"Berlin\nan 555"_s
+                                          << u"0301\uFFFD\uFFFD234 · Berlin"_s;
+        QTest::newRow("number only controls")
+            << QByteArray("d;RING;24;\x1b\x07;555;SIP0;\n") << u"📞 Anruf von Unbekannte Nummer"_s
+            << u"an 555"_s << u"Unbekannte Nummer"_s;
+    }
+    void noticesOfSpoiltRingLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        QFETCH(QString, missedBody);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_monitor.connections().isEmpty(), 10000);
+        m_monitor.send(line);
+        QVERIFY(m_notices.waitForCount(1));
+        const QString id = QString::fromLatin1(line.split(';').at(2));
+        m_monitor.send("d;DISCONNECT;" + id.toLatin1() + ";0;\n");
+        QVERIFY(m_notices.waitForCount(2));
+        QCOMPARE(m_notices.notices()[0].summary, title);
+        QCOMPARE(m_notices.notices()[0].body, body);
+        QCOMPARE(m_notices.notices()[1].body, missedBody);
+    }
+
     void ringConnectDisconnect()
     {
         QSignalSpy shown(&model().popup(), &CallPopupController::showRequested);

@@ -258,23 +258,26 @@ private slots:
 
     void outageList_data()
     {
-        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QVariant>("stored");
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("firstOpen");
-        QTest::newRow("absent") << QByteArray() << 0 << false;
+        QTest::newRow("absent") << QVariant() << 0 << false;
         QTest::newRow("newest open first")
-            << QByteArray(R"([{"start":788000000},{"start":787000000,"end":787000600}])") << 2 << true;
-        QTest::newRow("malformed JSON") << QByteArray(R"([{"start":788000000)") << 0 << false;
+            << QVariant(QByteArray(R"([{"start":788000000},{"start":787000000,"end":787000600}])")) << 2
+            << true;
+        QTest::newRow("plain JSON text")
+            << QVariant(QString(R"([{"start":788000000},{"start":787000000,"end":787000600}])")) << 2 << true;
+        QTest::newRow("malformed JSON") << QVariant(QByteArray(R"([{"start":788000000)")) << 0 << false;
         QTest::newRow("element without start skipped")
-            << QByteArray(R"([{"start":788000000},{"end":787000600}])") << 1 << true;
-        QTest::newRow("not a list") << QByteArray(R"({"start":788000000})") << 0 << false;
+            << QVariant(QByteArray(R"([{"start":788000000},{"end":787000600}])")) << 1 << true;
+        QTest::newRow("not a list") << QVariant(QByteArray(R"({"start":788000000})")) << 0 << false;
     }
     void outageList()
     {
-        QFETCH(QByteArray, stored);
+        QFETCH(QVariant, stored);
         QFETCH(int, count);
         QFETCH(bool, firstOpen);
-        if (!stored.isNull())
+        if (stored.isValid())
             settings().setValue(u"outages"_s, stored);
 
         FritzModel model;
@@ -285,7 +288,7 @@ private slots:
                      QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addSecs(788000000));
         }
         // What could not be read is left as it was.
-        QCOMPARE(settings().value(u"outages"_s).toByteArray(), stored);
+        QCOMPARE(settings().value(u"outages"_s), stored);
     }
 
     // The model answers at once with what it was told last; the store follows in the background.

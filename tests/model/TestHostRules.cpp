@@ -96,6 +96,15 @@ private slots:
             << QList{host(u"AA"_s, u"phone"_s, true, {}, true)} << QStringList{u"ZZ"_s} << true
             << QList<NetHost>{} << QStringList{} << QStringList{u"AA"_s, u"ZZ"_s}
             << QList{Notice{u"newdev-AA"_s, u"Neues Gerät im Heimnetz"_s, u"phone · AA (Gastnetz)"_s}};
+        QTest::newRow("new device without a name: no separator")
+            << QList{host(u"AA"_s, {}, true, u"10.0.0.2"_s)} << QStringList{u"ZZ"_s} << true
+            << QList<NetHost>{} << QStringList{} << QStringList{u"AA"_s, u"ZZ"_s}
+            << QList{Notice{u"newdev-AA"_s, u"Neues Gerät im Heimnetz"_s, u"10.0.0.2"_s}};
+        QTest::newRow("new device with a name too long for a notice")
+            << QList{host(u"AA"_s, QString(300, u'x'), true, u"10.0.0.2"_s)} << QStringList{u"ZZ"_s} << true
+            << QList<NetHost>{} << QStringList{} << QStringList{u"AA"_s, u"ZZ"_s}
+            << QList{Notice{u"newdev-AA"_s, u"Neues Gerät im Heimnetz"_s,
+                            QString(63, u'x') + u"… · 10.0.0.2"_s}};
         QTest::newRow("setting off still records")
             << QList{pc} << QStringList{u"ZZ"_s} << false << QList<NetHost>{} << QStringList{}
             << QStringList{u"AA"_s, u"ZZ"_s} << QList<Notice>{};

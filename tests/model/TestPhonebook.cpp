@@ -228,6 +228,38 @@ private slots:
         QCOMPARE(model().recentCalls().last().number, u"030 119"_s);
     }
 
+    // Names typed on phones in other encodings: every call is listed, the spoilt name with its bad
+    // bytes replaced.
+    void callListWithBytesThatAreNotUtf8_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::newRow("first call") << 0;
+        QTest::newRow("a call in the middle") << 9;
+        QTest::newRow("last call shown") << 19;
+        QTest::newRow("a call beyond those shown") << 24;
+    }
+    void callListWithBytesThatAreNotUtf8()
+    {
+        QFETCH(int, at);
+        QList<FakeTelephony::Call> calls;
+        for (int i = 0; i < 25; ++i)
+            calls.append(
+                {u"1"_s, u"030 "_s + QString::number(100 + i), {}, u"Anrufer "_s + QString::number(100 + i)});
+        telephony().setCalls(calls);
+        m_rig.router.setRewrites(FakeTelephony::callListPath,
+                                 {{"Anrufer " + QByteArray::number(100 + at), "Anrufer \xff\xfe"}});
+        const bool loaded = QCoro::waitFor(model().loadCallList()).has_value();
+        m_rig.router.setRewrites(FakeTelephony::callListPath, {});
+        QVERIFY(loaded);
+        QStringList names;
+        for (const CallEntry& entry : model().recentCalls())
+            names.append(entry.name);
+        QStringList expected;
+        for (int i = 0; i < 20; ++i)
+            expected.append(i == at ? u"Anrufer \uFFFD\uFFFD"_s : u"Anrufer "_s + QString::number(100 + i));
+        QCOMPARE(names, expected);
+    }
+
     void callListFailure()
     {
         telephony().setCalls({{u"2"_s, u"030 111"_s}});

@@ -48,6 +48,33 @@ private slots:
         QFETCH(QString, shown);
         QCOMPARE(RouterText::oneLine(text), shown);
     }
+
+    // A part of a notice: cleaned as above and cut to 64 characters as a reader counts them.
+    void inNotice_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString digits63(63, u'1');
+        QTest::newRow("short") << u"0301234"_s << u"0301234"_s;
+        QTest::newRow("64 characters stay") << digits63 + u'2' << digits63 + u'2';
+        QTest::newRow("65 characters cut") << digits63 + u"23"_s << digits63 + u'…';
+        QTest::newRow("10,000 digits") << QString(10'000, u'7') << QString(63, u'7') + u'…';
+        QTest::newRow("cleaned before counting")
+            << u"\u202E"_s + QString(64, u'x') + u"\u202C"_s << QString(64, u'x');
+        QTest::newRow("line breaks become spaces") << u"Küche\nFlur"_s << u"Küche Flur"_s;
+        QTest::newRow("blanks at the cut go") << QString(62, u'a') + u"  bbb"_s << QString(62, u'a') + u'…';
+        QTest::newRow("emoji not split") << QString(62, u'a') + u"👵👵👵"_s << QString(62, u'a') + u"👵…"_s;
+        QTest::newRow("accent not split")
+            << QString(62, u'a') + u"e\u0301e\u0301e\u0301"_s << QString(62, u'a') + u"e\u0301…"_s;
+        QTest::newRow("right-to-left cut inside its isolate")
+            << QString(70, QChar(0x05D0)) << isolated(QString(63, QChar(0x05D0)) + u'…');
+    }
+    void inNotice()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(RouterText::inNotice(text), shown);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRouterText)

@@ -140,6 +140,31 @@ private slots:
         QCOMPARE(days.value(u"2030-03-10"_qs).toArray().at(1).toDouble(), 103.0);
     }
 
+    // Days another tool (or a hand edit) wrote as plain JSON text are read as our own bytes are;
+    // the next write keeps them, in our own form.
+    void daysReadInEitherForm_data()
+    {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::newRow("bytes, as written here") << QByteArray(
+            "trafficDays=\"@ByteArray({\\\"2030-03-09\\\":[10,20],\\\"2030-03-10\\\":[1,2]})\"\n");
+        QTest::newRow("plain JSON text")
+            << QByteArray("trafficDays=\"{\\\"2030-03-09\\\":[10,20],\\\"2030-03-10\\\":[1,2]}\"\n");
+    }
+    void daysReadInEitherForm()
+    {
+        QFETCH(QByteArray, conf);
+        writeConf(conf + "trafficLast=1000, 500\n");
+        const TrafficCounter::Days stored{{u"2030-03-09"_qs, {10, 20}}, {u"2030-03-10"_qs, {1, 2}}};
+        TrafficCounter counter;
+        QCOMPARE(counter.days(), stored);
+        counter.update(1100, 600, at(2030, 3, 11));
+        Settings::shared().flush();
+        QCOMPARE(settings().value(u"trafficDays"_qs).typeId(), QMetaType::QByteArray);
+        TrafficCounter::Days written = stored;
+        written.insert(u"2030-03-11"_qs, {100, 100});
+        QCOMPARE(TrafficCounter().days(), written);
+    }
+
     void malformedStoredValues_data()
     {
         QTest::addColumn<QByteArray>("conf");
@@ -152,7 +177,7 @@ private slots:
         QTest::newRow("day holds text")
             << QByteArray("trafficDays=\"@ByteArray({\\\"2030-03-10\\\":[\\\"1\\\",2]})\"\n") << false
             << false;
-        QTest::newRow("days stored as text") << QByteArray("trafficDays=\"{}\"\n") << false << false;
+        QTest::newRow("days text that is no JSON") << QByteArray("trafficDays=kein JSON\n") << false << false;
         QTest::newRow("last one number") << QByteArray("trafficLast=1000\n") << false << false;
         QTest::newRow("last three numbers") << QByteArray("trafficLast=1, 2, 3\n") << false << false;
         QTest::newRow("last not numbers") << QByteArray("trafficLast=a, b\n") << false << false;

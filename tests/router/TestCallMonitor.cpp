@@ -92,8 +92,9 @@ private slots:
             << QList<QByteArray>{"a;RI", "NG;0", "\nb", "\n"} << QStringList{"a;RING;0", "b"};
         QTest::newRow("empty and blank lines") << QList<QByteArray>{"\n \t \r\n\r\nx\n"} << QStringList{"x"};
         QTest::newRow("trimmed") << QList<QByteArray>{"  x y \r\n"} << QStringList{"x y"};
-        QTest::newRow("invalid utf-8 dropped")
-            << QList<QByteArray>{"a\xff\n", "b\xc3\n", "\xc3\xa4\n"} << QStringList{QString::fromUtf8("ä")};
+        QTest::newRow("bytes that are not utf-8 replaced")
+            << QList<QByteArray>{"a\xff\n", "b\xc3\n", "\xc3\xa4\n"}
+            << QStringList{u"a\uFFFD"_s, u"b\uFFFD"_s, u"ä"_s};
         QTest::newRow("utf-8 split over chunks")
             << QList<QByteArray>{"\xc3", "\xa4\n"} << QStringList{QString::fromUtf8("ä")};
         QTest::newRow("tail without line feed kept") << QList<QByteArray>{"a\nb"} << QStringList{"a"};
@@ -133,8 +134,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(m_owner->lines.size(), 2);
         m_router->send("5;\n\n \r\n\xff;bad\nlast\n");
-        QTRY_COMPARE(m_owner->lines.size(), 4);
-        QCOMPARE(m_owner->lines.mid(2), (QStringList{"x;DISCONNECT;0;5;", "last"}));
+        QTRY_COMPARE(m_owner->lines.size(), 5);
+        QCOMPARE(m_owner->lines.mid(2), (QStringList{"x;DISCONNECT;0;5;", u"\uFFFD;bad"_s, "last"}));
     }
 
     void peerNeverSendingLineFeedStaysBounded()

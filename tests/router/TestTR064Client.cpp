@@ -61,6 +61,8 @@ private slots:
     void statusTable();
     void faultInsideSuccessIsNoFailure();
     void bodyThatIsNoXML();
+    void spoiltValueCostsOnlyItself_data();
+    void spoiltValueCostsOnlyItself();
     void digest_data();
     void digest();
     void credentialsAreKeptForTheClient();
@@ -236,6 +238,35 @@ void TestTR064Client::bodyThatIsNoXML()
     const auto bytes = await(client.fetch(client.baseURL() + QStringLiteral("/text.txt")));
     QCOMPARE(outcome(bytes), QStringLiteral("ok"));
     QCOMPARE(*bytes, QByteArray("plain words"));
+}
+
+// A value in another encoding, or with a control character, leaves the answer's other values.
+void TestTR064Client::spoiltValueCostsOnlyItself_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("not UTF-8") << QByteArray("M\xfcller") << QStringLiteral("M\uFFFDller");
+    QTest::newRow("escape") << QByteArray("a\x1b[1mb") << QStringLiteral("a[1mb");
+    QTest::newRow("reference to NUL") << QByteArray("a&#0;b") << QStringLiteral("ab");
+}
+
+void TestTR064Client::spoiltValueCostsOnlyItself()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, read);
+    const QByteArray body =
+        soapEnvelope(QStringLiteral("GetInfoResponse"),
+                     QStringLiteral("<NewFirst>1</NewFirst><NewName>@</NewName><NewLast>2</NewLast>"))
+            .replace('@', value);
+    m_router.onPost(QStringLiteral("/upnp/control/spoilt"),
+                    [body](const FakeRouter::Request&) { return answer(200, body, "text/xml"); });
+    TR064Client client(QStringLiteral("127.0.0.1"), {}, {});
+    const auto leaves =
+        await(client.soap(QStringLiteral("/upnp/control/spoilt"), service, QStringLiteral("GetInfo")));
+    QCOMPARE(outcome(leaves), QStringLiteral("ok"));
+    QCOMPARE(*leaves, (XMLLeaves::Map{{QStringLiteral("NewFirst"), QStringLiteral("1")},
+                                      {QStringLiteral("NewName"), read},
+                                      {QStringLiteral("NewLast"), QStringLiteral("2")}}));
 }
 
 void TestTR064Client::digest_data()

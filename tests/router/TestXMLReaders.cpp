@@ -15,6 +15,8 @@ private slots:
     void records_data();
     void records();
     void recordsUpToALimit();
+    void spoiltRecordCostsOnlyItself_data();
+    void spoiltRecordCostsOnlyItself();
     void first();
 };
 
@@ -56,6 +58,24 @@ void TestXMLReaders::leaves_data()
         << Leaves{{"ok", "1"}};
     QTest::newRow("unicode trimmed") << QByteArray("<r><v>\xc2\xa0 Grüße \xe2\x80\x83</v></r>")
                                      << Leaves{{"v", "Grüße"}};
+    // A SOAP answer with a value in another encoding, or with a control character in the log.
+    QTest::newRow("bytes that are not UTF-8 replaced")
+        << QByteArray(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?><r><a>1</a><v>M\xfcller \xff\xfe</v><z>2</z></r>")
+        << Leaves{{"a", "1"}, {"v", "M\uFFFDller \uFFFD\uFFFD"}, {"z", "2"}};
+    QTest::newRow("NUL and escape dropped")
+        << (QByteArray("<r><a>1</a><v>a") + '\0' + "b\x1b[0mc</v><z>2</z></r>")
+        << Leaves{{"a", "1"}, {"v", "ab[0mc"}, {"z", "2"}};
+    QTest::newRow("references to characters XML refuses dropped")
+        << QByteArray("<r><a>1</a><v>a&#0;b&#27;c&#x1B;d&#xFFFE;e&#1114112;f&#65;</v><z>2</z></r>")
+        << Leaves{{"a", "1"}, {"v", "abcdefA"}, {"z", "2"}};
+    QTest::newRow("noncharacters dropped") << QByteArray("<r><a>1</a><v>a\xef\xbf\xbe"
+                                                         "b\xef\xbf\xbf"
+                                                         "c</v><z>2</z></r>")
+                                           << Leaves{{"a", "1"}, {"v", "abc"}, {"z", "2"}};
+    QTest::newRow("declared ISO-8859-1 read as declared")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><v>M\xfcller\x1b</v></r>")
+        << Leaves{{"v", "Müller"}};
 }
 
 void TestXMLReaders::leaves()
@@ -116,6 +136,63 @@ void TestXMLReaders::recordsUpToALimit()
              (Records{{{"Id", {"1"}}}, {{"Id", {"2"}}}}));
     QCOMPARE(XMLRecords::parse(calls, QStringLiteral("Call"), 5).size(), 3);
     QCOMPARE(XMLRecords::parse(calls, QStringLiteral("Call"), 0), Records{});
+}
+
+// The same call list of 25 calls, spoilt in one place: every call is still read, the spoilt one
+// with its bad bytes replaced (in text) or left out (in a tag, whose start and end must match).
+void TestXMLReaders::spoiltRecordCostsOnlyItself_data()
+{
+    QTest::addColumn<QByteArray>("prolog");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QByteArray>("spoilt");
+    QTest::addColumn<XMLRecords::Record>("read");
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    const QByteArray ff = "<Call><Id>X</Id><Name>A\xff\xfenna</Name></Call>";
+    const XMLRecords::Record anna{{"Id", {"X"}}, {"Name", {"A\uFFFD\uFFFDnna"}}};
+    QTest::newRow("name of the first call") << utf8 << 0 << ff << anna;
+    QTest::newRow("name of a call in the middle") << utf8 << 12 << ff << anna;
+    QTest::newRow("name of the last call") << utf8 << 24 << ff << anna;
+    QTest::newRow("no declaration") << QByteArray() << 12 << ff << anna;
+    QTest::newRow("sequence cut short before a tag")
+        << utf8 << 12 << QByteArray("<Call><Id>X</Id><Name>Anna\xe2\x82</Name></Call>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Anna\uFFFD"}}};
+    QTest::newRow("surrogate and overlong form")
+        << utf8 << 12 << QByteArray("<Call><Id>X</Id><Name>\xed\xa0\x80|\xc0\xaf</Name></Call>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"\uFFFD\uFFFD\uFFFD|\uFFFD\uFFFD"}}};
+    QTest::newRow("inside a field's tag name")
+        << utf8 << 12 << QByteArray("<Call><Id>X</Id><Na\xffme>Anna</Na\xffme></Call>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Anna"}}};
+    QTest::newRow("inside the record's tag name")
+        << utf8 << 12 << QByteArray("<Ca\xffll><Id>X</Id><Name>Anna</Name></Ca\xffll>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Anna"}}};
+    QTest::newRow("escape in a name")
+        << utf8 << 12 << QByteArray("<Call><Id>X</Id><Name>An\x1bna</Name></Call>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Anna"}}};
+    QTest::newRow("character reference to NUL")
+        << utf8 << 12 << QByteArray("<Call><Id>X</Id><Name>An&#0;na</Name></Call>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Anna"}}};
+    QTest::newRow("declared ISO-8859-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
+                                         << 12 << QByteArray("<Call><Id>X</Id><Name>J\xfcrgen</Name></Call>")
+                                         << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Jürgen"}}};
+}
+
+void TestXMLReaders::spoiltRecordCostsOnlyItself()
+{
+    QFETCH(QByteArray, prolog);
+    QFETCH(int, at);
+    QFETCH(QByteArray, spoilt);
+    QFETCH(XMLRecords::Record, read);
+    QByteArray xml = prolog + "<root>\n";
+    Records expected;
+    for (int i = 0; i < 25; ++i) {
+        const QByteArray id = QByteArray::number(i);
+        xml += i == at ? spoilt : "<Call><Id>" + id + "</Id><Name>Anrufer " + id + "</Name></Call>\n";
+        expected.append(i == at ? read
+                                : XMLRecords::Record{{"Id", {QString::fromLatin1(id)}},
+                                                     {"Name", {"Anrufer " + QString::fromLatin1(id)}}});
+    }
+    xml += "</root>\n";
+    QCOMPARE(XMLRecords::parse(xml, QStringLiteral("Call")), expected);
 }
 
 void TestXMLReaders::first()

@@ -124,6 +124,52 @@ private slots:
         QTRY_COMPARE(shownLines(view), expected);
     }
 
+    // A character that cannot stand in XML costs only itself: every line is shown without it.
+    void controlCharacterCostsOnlyItself_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("NUL") << QByteArray(1, '\0');
+        QTest::newRow("escape") << QByteArray("\x1b");
+        QTest::newRow("NUL as reference") << QByteArray("&#0;");
+        QTest::newRow("escape as reference") << QByteArray("&#27;");
+        QTest::newRow("escape as hexadecimal reference") << QByteArray("&#x1B;");
+    }
+    void controlCharacterCostsOnlyItself()
+    {
+        QFETCH(QByteArray, sent);
+        HomeFixture f;
+        f.home.setDeviceLog(u"Zeile 1\nZeile [STEUERZEICHEN]2\nZeile 3\n"_s);
+        f.router.setRewrites(FakeHome::deviceInfoURL, {{"[STEUERZEICHEN]", sent}});
+        LogView view(f.model);
+        view.show();
+        QVERIFY(f.actionEnds());
+        QTRY_COMPARE(shownLines(view), (QStringList{u"Zeile 1"_s, u"Zeile 2"_s, u"Zeile 3"_s}));
+    }
+
+    // Lines are router text: shown as the other views show it, each on its own row.
+    void linesShownAsRouterText_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("override that reverses a file name")
+            << u"\u202Eexe.txt\u202C Anna"_s << u"exe.txt Anna"_s;
+        QTest::newRow("embeddings and isolates") << u"a\u202Ab\u2066c\u2069d\u202C"_s << u"abcd"_s;
+        QTest::newRow("tab and carriage return") << u"a\tb\r"_s << u"a b "_s;
+        QTest::newRow("bell and DEL") << u"a\u0007b\u007F"_s << u"ab"_s;
+        QTest::newRow("right-to-left text isolated")
+            << u"Anmeldung von שלום"_s << QChar(0x2068) + u"Anmeldung von שלום"_s + QChar(0x2069);
+        QTest::newRow("plain line unchanged") << sampleLog[0] << sampleLog[0];
+    }
+    void linesShownAsRouterText()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        FritzModel model;
+        model.setDeviceLog({line, u"zweite Zeile"_s});
+        LogView view(model);
+        QCOMPARE(shownLines(view), (QStringList{shown, u"zweite Zeile"_s}));
+    }
+
     void reloadKeepsTheFilter()
     {
         HomeFixture f;
@@ -171,7 +217,9 @@ private slots:
 
     void pictures()
     {
-        QStringList log;
+        // Router text that would turn itself around, and a right-to-left line.
+        QStringList log{u"14.11.26 19:00:00 Anmeldung von \u202Eexe.txt\u202C Anna"_s,
+                        u"14.11.26 18:55:00 WLAN-Gerät angemeldet: שלום-טלפון"_s};
         for (int i = 0; i < 8; ++i)
             log << sampleLog;
         log << u"12.11.26 04:00:00 Ein sehr langer Eintrag, der weit über die Breite des Fensters hinausgeht "

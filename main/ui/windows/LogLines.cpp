@@ -1,5 +1,7 @@
 #include "ui/windows/LogLines.h"
 
+#include "model/RouterText.h"
+
 #include <QLocale>
 #include <numeric>
 
@@ -14,11 +16,14 @@ QString LogLines::folded(const QString& text)
 
 void LogLines::setLines(const QStringList& lines)
 {
-    m_lines = lines;
+    m_lines.clear();
+    m_lines.reserve(lines.size());
     m_folded.clear();
     m_folded.reserve(lines.size());
-    for (const QString& line : lines)
-        m_folded.append(folded(line));
+    for (const QString& line : lines) {
+        m_lines.append(RouterText::oneLine(line));
+        m_folded.append(folded(m_lines.constLast()));
+    }
     emit linesReplaced();
     beginResetModel();
     m_shown = matching();

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The router's event log as a list model: every line, or those that contain the filter text
-// ignoring case by the rules of the user's locale, in the log's order.
+// ignoring case by the rules of the user's locale, in the log's order. Lines are router text and
+// are shown and searched as the other views show it (RouterText::oneLine).
 class LogLines : public QAbstractListModel
 {
     Q_OBJECT
