@@ -15,6 +15,7 @@ private slots:
     void records_data();
     void records();
     void recordsUpToALimit();
+    void recordsUntilStopped();
     void first();
 };
 
@@ -116,6 +117,16 @@ void TestXMLReaders::recordsUpToALimit()
              (Records{{{"Id", {"1"}}}, {{"Id", {"2"}}}}));
     QCOMPARE(XMLRecords::parse(calls, QStringLiteral("Call"), 5).size(), 3);
     QCOMPARE(XMLRecords::parse(calls, QStringLiteral("Call"), 0), Records{});
+}
+
+// Quitting stops the reading of a long list: a stop already asked for reads nothing further.
+void TestXMLReaders::recordsUntilStopped()
+{
+    const QByteArray calls = "<L><Call><Id>1</Id></Call><Call><Id>2</Id></Call></L>";
+    std::stop_source stop;
+    QCOMPARE(XMLRecords::parse(calls, QStringLiteral("Call"), -1, stop.get_token()).size(), 2);
+    stop.request_stop();
+    QCOMPARE(XMLRecords::parse(calls, QStringLiteral("Call"), -1, stop.get_token()), Records{});
 }
 
 void TestXMLReaders::first()
