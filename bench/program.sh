@@ -22,7 +22,8 @@
 #     during a login whose key derivation takes the most rounds the program allows (5,000,000 per
 #     stage); while the keyring's unlock prompt is up; with a stalled router (stopped with SIGSTOP,
 #     its requests hanging); and during the 50 MB host list of 250,000 hosts (quit LIST_DELAYS
-#     seconds after start, while the list is fetched, read and applied).
+#     seconds after start, while the list is fetched, read and applied); and once more during the
+#     login with a second start right after the press: "Beenden" -> the second start holds the name.
 # Environment: RUNS (3), CYCLES per CPU sample (40), SETTLE seconds (30), FIRST_STARTS (10),
 # CALLS (30), ICON_STARTS (10), INSTRUCTION_CYCLES (12), LIST_DELAYS ("2 3 4 5 6"), BUILD_DIR
 # (build). Results go to $BUILD_DIR/bench/program/<time>/.
@@ -48,7 +49,7 @@ if [ "${1:-}" = session ]; then
             org.zorvane.Zorvane.ShowMenu
     }
     # The program is gone once its process is reaped or a zombie.
-    ended() { [ ! -e "/proc/$1/stat" ] || [ "$(cut -d' ' -f3 "/proc/$1/stat")" = Z ]; }
+    ended() { [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null || echo Z)" = Z ]; }
     has_name() {
         dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
             string:org.zorvane.Zorvane 2>/dev/null | grep -q true
@@ -72,6 +73,11 @@ if [ "${1:-}" = session ]; then
         local pressed=$! start="" name="" now
         until [ -s "$OUT/pressed" ] || ended "$program"; do sleep 0.005; done
         start="$(cat "$OUT/pressed" 2>/dev/null || true)"
+        # A start while the first one quits runs by itself and takes the name once it is free.
+        if [ "$1" = handoff ]; then
+            "$BUILD/main/zorvane" >>"$OUT/second.log" 2>&1 &
+            second=$!
+        fi
         until ended "$program"; do
             now=$(date +%s%N)
             if [ -z "$name" ] && ! has_name; then name=$now; fi
@@ -89,6 +95,18 @@ if [ "${1:-}" = session ]; then
         fi
         kill "$program" 2>/dev/null || true
         wait "$program" || true
+        if [ -n "${second:-}" ]; then
+            until has_name || ended "$second" || [ $(($(date +%s%N) - start)) -gt 20000000000 ]; do sleep 0.005; done
+            if has_name && ! ended "$second"; then
+                echo "quit_second_ms_$1 $((($(date +%s%N) - start) / 1000000))" >>"$OUT/figures"
+            else
+                echo "quit_second_ms_$1 lost" >>"$OUT/figures"
+            fi
+            program=$second
+            second=""
+            kill "$program" 2>/dev/null || true
+            wait "$program" || true
+        fi
         rm -f "$OUT/pressed"
     }
     case "$SCENARIO" in
@@ -109,11 +127,10 @@ if [ "${1:-}" = session ]; then
                 until has_name; do sleep 0.05; done
                 sleep "$delay"
                 case "$state" in
-                login)
+                login | handoff)
                     # The answering machine's message played: the recording needs a login.
                     open_menu
-                    sleep 1
-                    xdotool key Right
+                    press "page tab" Telefon >/dev/null 2>>"$OUT/press.log"
                     press "push button" Abspielen >/dev/null 2>>"$OUT/press.log"
                     sleep 2
                     ;;
@@ -280,6 +297,7 @@ summarise() { # dir -> "figure value" lines
         echo "quit_ms_$state $(awk -v k="$state" '$1=="quit_ms_"k {q=$2} $1=="quit_name_ms_"k {n=$2}
             $1=="quit_busy_ms_"k {b=$2} END {print q, n, b}' "$1/quit/figures")"
     done
+    echo "quit_second_start_ms $(awk '$1=="quit_second_ms_handoff" {print $2}' "$1/quit/figures")"
     # The longest of the list's quits: "ms state", the state "list_<delay>s".
     longest="$(awk '$1 ~ /^quit_ms_list/ && $2!="lost" {sub("quit_ms_", "", $1); print $2, $1}' \
         "$1/quit-list/figures" | sort -g | tail -n1)"
@@ -305,7 +323,7 @@ for run in $(seq "$runs"); do
     echo "run $run of $runs: start-up" >&2
     scenario "$run" startup startup 0
     echo "run $run of $runs: quitting" >&2
-    QUIT_STATES="idle login prompt stalled" ROUTER_ARGS="--login-rounds 5000000" scenario "$run" quit quit 0
+    QUIT_STATES="idle login prompt stalled handoff" ROUTER_ARGS="--login-rounds 5000000" scenario "$run" quit quit 0
     QUIT_STATES=list scenario "$run" quit-list quit 250000
     summarise "$results/run$run" >"$results/run$run/summary"
     # Other work on the machine stretches the wall-clock figures (RING -> notice) most.
@@ -337,6 +355,7 @@ cat "$results/run0/instructions/figures" "$results/run0/instructions-menu/figure
     echo " the number because the address book was still being read; icon: exec -> tray icon shown, median ms of"
     echo " the program and of the minimal tray, ratio; quit: ms from pressing \"Beenden\" until the process"
     echo " has ended and until its name on the bus is free, then the CPU ms the program used in the second"
-    echo " before (the state under way); for the list the longest of its quits and after how many seconds)"
+    echo " before (the state under way); for the list the longest of its quits and after how many seconds;"
+    echo " second start: ms from \"Beenden\" during the login until a start made right after it holds the name)"
     cat "$results/instructions"
 } | tee "$results/table"

@@ -130,7 +130,8 @@ TR064Result<QByteArray> outcome(QNetworkReply& reply)
 RouterTransport::RouterTransport(QString user, QString password)
     : m_user(std::move(user)), m_password(std::move(password))
 {
-    // The process must not outlive "Beenden" by the half minute a login's key may take.
+    // The process must not outlive "Beenden" by the seconds a login's key or the reading of a long
+    // list may take.
     if (const QCoreApplication* app = QCoreApplication::instance())
         m_quitting = connect(app, &QCoreApplication::aboutToQuit, app,
                              [stop = m_stop]() mutable { stop.request_stop(); });

@@ -133,7 +133,7 @@ QCoro::Task<TR064Result<QString>> RouterTransport::login(QString web)
     if (challenge.isEmpty())
         co_return std::unexpected(TR064Error::badResponse());
 
-    // Key derivation takes tens of milliseconds, at the most rounds allowed half a minute: other
+    // Key derivation takes tens of milliseconds, at the most rounds allowed tens of seconds: other
     // requests go on meanwhile, and closing or quitting stops it.
     const TR064Result<QString> response =
         co_await QtConcurrent::run(challengeResponse, challenge, m_password, m_stop.get_token());
