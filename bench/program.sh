@@ -118,6 +118,7 @@ if [ "${1:-}" = session ]; then
             delays=3
             [ "$state" != list ] || delays="$LIST_DELAYS"
             for delay in $delays; do
+                # Last: the keyring stays locked for good.
                 if [ "$state" = prompt ]; then
                     dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
                         org.freedesktop.Secret.Service.Lock \
@@ -323,7 +324,7 @@ for run in $(seq "$runs"); do
     echo "run $run of $runs: start-up" >&2
     scenario "$run" startup startup 0
     echo "run $run of $runs: quitting" >&2
-    QUIT_STATES="idle login prompt stalled handoff" ROUTER_ARGS="--login-rounds 5000000" scenario "$run" quit quit 0
+    QUIT_STATES="idle login handoff stalled prompt" ROUTER_ARGS="--login-rounds 5000000" scenario "$run" quit quit 0
     QUIT_STATES=list scenario "$run" quit-list quit 250000
     summarise "$results/run$run" >"$results/run$run/summary"
     # Other work on the machine stretches the wall-clock figures (RING -> notice) most.
