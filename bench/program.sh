@@ -16,10 +16,17 @@
 #     5,000-card address book, as soon as it has connected to the call monitor and 300 ms later
 #     (during the first read of the address book), and calls to the running program;
 #   - start-up: exec -> tray icon shown (embedded by the tray host), the program and the minimal
-#     tray program started in turn (bench/helpers/IconTimer.cpp).
+#     tray program started in turn (bench/helpers/IconTimer.cpp);
+#   - quitting: "Beenden" pressed (through the accessibility bus, bench/helpers/press.py) -> the
+#     single-instance name free on the bus, and -> the process ended, in these states: at rest;
+#     during a login whose key derivation takes the most rounds the program allows (5,000,000 per
+#     stage); while the keyring's unlock prompt is up; with a stalled router (stopped with SIGSTOP,
+#     its requests hanging); and during the 50 MB host list of 250,000 hosts (quit LIST_DELAYS
+#     seconds after start, while the list is fetched, read and applied); and once more during the
+#     login with a second start right after the press: "Beenden" -> the second start holds the name.
 # Environment: RUNS (3), CYCLES per CPU sample (40), SETTLE seconds (30), FIRST_STARTS (10),
-# CALLS (30), ICON_STARTS (10), INSTRUCTION_CYCLES (12), BUILD_DIR (build). Results go to
-# $BUILD_DIR/bench/program/<time>/.
+# CALLS (30), ICON_STARTS (10), INSTRUCTION_CYCLES (12), LIST_DELAYS ("2 3 4 5 6"), BUILD_DIR
+# (build). Results go to $BUILD_DIR/bench/program/<time>/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
@@ -41,7 +48,106 @@ if [ "${1:-}" = session ]; then
         dbus-send --session --type=method_call --dest=org.zorvane.Zorvane /org/zorvane/Zorvane \
             org.zorvane.Zorvane.ShowMenu
     }
+    # The program is gone once its process is reaped or a zombie.
+    ended() { [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null || echo Z)" = Z ]; }
+    has_name() {
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+            string:org.zorvane.Zorvane 2>/dev/null | grep -q true
+    }
+    press() { /usr/bin/python3 "$here/helpers/press.py" Zorvane "$@"; }
+    # CPU time in ms the program uses in one second: a login's key derivation takes a whole core.
+    busy_ms() {
+        local before after
+        before=$(awk '{print $14 + $15}' "/proc/$program/stat")
+        sleep 1
+        after=$(awk '{print $14 + $15}' "/proc/$program/stat")
+        echo $(((after - before) * 1000 / $(getconf CLK_TCK)))
+    }
+    # Presses "Beenden" in the open menu; writes "quit_name_ms_<state> <ms>" (the name free) and
+    # "quit_ms_<state> <ms>" (the process ended), counted from the press, and "quit_busy_ms_<state>"
+    # (CPU used in the second before).
+    quit_program() { # state
+        open_menu
+        echo "quit_busy_ms_$1 $(busy_ms)" >>"$OUT/figures"
+        press "push button" Beenden >"$OUT/pressed" 2>>"$OUT/press.log" &
+        local pressed=$! start="" name="" now
+        until [ -s "$OUT/pressed" ] || ended "$program"; do sleep 0.005; done
+        start="$(cat "$OUT/pressed" 2>/dev/null || true)"
+        # A start while the first one quits runs by itself and takes the name once it is free.
+        if [ "$1" = handoff ]; then
+            "$BUILD/main/zorvane" >>"$OUT/second.log" 2>&1 &
+            second=$!
+        fi
+        until ended "$program"; do
+            now=$(date +%s%N)
+            if [ -z "$name" ] && ! has_name; then name=$now; fi
+            [ $((now - ${start:-$now})) -lt 60000000000 ] || break
+            sleep 0.005
+        done
+        now=$(date +%s%N)
+        [ -n "$name" ] || name=$now
+        wait "$pressed" || true
+        if [ -z "$start" ]; then
+            echo "quit_ms_$1 lost" >>"$OUT/figures"
+        else
+            echo "quit_name_ms_$1 $(((name - start) / 1000000))" >>"$OUT/figures"
+            echo "quit_ms_$1 $(((now - start) / 1000000))" >>"$OUT/figures"
+        fi
+        kill "$program" 2>/dev/null || true
+        wait "$program" || true
+        if [ -n "${second:-}" ]; then
+            until has_name || ended "$second" || [ $(($(date +%s%N) - start)) -gt 20000000000 ]; do sleep 0.005; done
+            if has_name && ! ended "$second"; then
+                echo "quit_second_ms_$1 $((($(date +%s%N) - start) / 1000000))" >>"$OUT/figures"
+            else
+                echo "quit_second_ms_$1 lost" >>"$OUT/figures"
+            fi
+            program=$second
+            second=""
+            kill "$program" 2>/dev/null || true
+            wait "$program" || true
+        fi
+        rm -f "$OUT/pressed"
+    }
     case "$SCENARIO" in
+    quit)
+        # The accessibility bus and the keyring's prompt window find the display.
+        dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR
+        export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+        for state in $QUIT_STATES; do
+            delays=3
+            [ "$state" != list ] || delays="$LIST_DELAYS"
+            for delay in $delays; do
+                # Last: the keyring stays locked for good.
+                if [ "$state" = prompt ]; then
+                    dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
+                        org.freedesktop.Secret.Service.Lock \
+                        array:objpath:/org/freedesktop/secrets/collection/login >/dev/null
+                fi
+                start_program
+                until has_name; do sleep 0.05; done
+                sleep "$delay"
+                case "$state" in
+                login | handoff)
+                    # The answering machine's message played: the recording needs a login.
+                    open_menu
+                    press "page tab" Telefon >/dev/null 2>>"$OUT/press.log"
+                    press "push button" Abspielen >/dev/null 2>>"$OUT/press.log"
+                    sleep 2
+                    ;;
+                prompt)
+                    until xdotool search --onlyvisible --class gcr-prompter >/dev/null 2>&1; do sleep 0.1; done
+                    ;;
+                stalled)
+                    kill -STOP "$ROUTER"
+                    sleep 10
+                    ;;
+                esac
+                quit_program "$state$([ "$state" != list ] || echo "_${delay}s")"
+                if [ "$state" = stalled ]; then kill -CONT "$ROUTER"; fi
+            done
+        done
+        ;;
     poll)
         start_program
         "$BUILD/bench/helpers/minimal-tray" >>"$OUT/minimal-tray.log" 2>&1 &
@@ -125,7 +231,7 @@ fi
 if [ "${1:-}" = namespace ]; then
     source "$here/../tests/support/sandbox.sh"
     sandbox_home "$OUT/home"
-    start_fake_router --hosts "$HOSTS"
+    start_fake_router --hosts "$HOSTS" ${ROUTER_ARGS:-}
     Xvfb -displayfd 4 -nolisten tcp -screen 0 1280x800x24 4>"$OUT/display" 2>"$OUT/xvfb.log" &
     xvfb=$!
     trap 'kill $ROUTER $xvfb ${tray:-} 2>/dev/null || true' EXIT
@@ -144,6 +250,7 @@ export BUILD
 BUILD="$(realpath "${BUILD_DIR:-build}")"
 export CYCLES="${CYCLES:-40}" SETTLE="${SETTLE:-30}" FIRST_STARTS="${FIRST_STARTS:-10}" CALLS="${CALLS:-30}"
 export ICON_STARTS="${ICON_STARTS:-10}" INSTRUCTION_CYCLES="${INSTRUCTION_CYCLES:-12}" WRAPPER=""
+export LIST_DELAYS="${LIST_DELAYS:-2 3 4 5 6}"
 runs="${RUNS:-3}"
 results="$BUILD/bench/program/$(date +%Y%m%d-%H%M%S)"
 
@@ -186,6 +293,18 @@ summarise() { # dir -> "figure value" lines
     program="$(awk '$1=="icon_ms_program" && $2!="lost" {print $2}' "$startup" | percentiles)"
     tray="$(awk '$1=="icon_ms_tray" && $2!="lost" {print $2}' "$startup" | percentiles)"
     echo "icon_ms_program_tray_ratio ${program%% *} ${tray%% *} $(awk -v a="${program%% *}" -v b="${tray%% *}" 'BEGIN {printf "%.2f", a/b}') lost $(grep -c 'lost' "$startup" || true)"
+    local state longest
+    for state in idle login prompt stalled; do
+        echo "quit_ms_$state $(awk -v k="$state" '$1=="quit_ms_"k {q=$2} $1=="quit_name_ms_"k {n=$2}
+            $1=="quit_busy_ms_"k {b=$2} END {print q, n, b}' "$1/quit/figures")"
+    done
+    echo "quit_second_start_ms $(awk '$1=="quit_second_ms_handoff" {print $2}' "$1/quit/figures")"
+    # The longest of the list's quits: "ms state", the state "list_<delay>s".
+    longest="$(awk '$1 ~ /^quit_ms_list/ && $2!="lost" {sub("quit_ms_", "", $1); print $2, $1}' \
+        "$1/quit-list/figures" | sort -g | tail -n1)"
+    state="${longest#* }"
+    echo "quit_ms_list ${longest%% *} $(awk -v k="$state" '$1=="quit_name_ms_"k {n=$2}
+        $1=="quit_busy_ms_"k {b=$2} END {print n, b}' "$1/quit-list/figures") after ${state#list_}"
 }
 
 for run in $(seq "$runs"); do
@@ -204,6 +323,9 @@ for run in $(seq "$runs"); do
     scenario "$run" calls first 0
     echo "run $run of $runs: start-up" >&2
     scenario "$run" startup startup 0
+    echo "run $run of $runs: quitting" >&2
+    QUIT_STATES="idle login handoff stalled prompt" ROUTER_ARGS="--login-rounds 5000000" scenario "$run" quit quit 0
+    QUIT_STATES=list scenario "$run" quit-list quit 250000
     summarise "$results/run$run" >"$results/run$run/summary"
     # Other work on the machine stretches the wall-clock figures (RING -> notice) most.
     echo "load_average_start_end $load_before $(cut -d' ' -f1 /proc/loadavg)" >>"$results/run$run/summary"
@@ -232,6 +354,9 @@ cat "$results/run0/instructions/figures" "$results/run0/instructions-menu/figure
     echo " switches: all threads, GUI thread, voluntary ones of all threads (wake-ups; the rest are"
     echo " preemptions, which grow with the machine's load); ring: p50 p95 ms, notices lost, first notices that showed"
     echo " the number because the address book was still being read; icon: exec -> tray icon shown, median ms of"
-    echo " the program and of the minimal tray, ratio)"
+    echo " the program and of the minimal tray, ratio; quit: ms from pressing \"Beenden\" until the process"
+    echo " has ended and until its name on the bus is free, then the CPU ms the program used in the second"
+    echo " before (the state under way); for the list the longest of its quits and after how many seconds;"
+    echo " second start: ms from \"Beenden\" during the login until a start made right after it holds the name)"
     cat "$results/instructions"
 } | tee "$results/table"

@@ -62,6 +62,8 @@ int main(int argc, char* argv[])
         instance = std::make_unique<AppInstance>();
         if (!instance->claim())
             return 0;
+        // First thing on "Beenden": a start while this one winds down finds the name free.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, instance.get(), &AppInstance::release);
         zorvane = std::make_unique<ZorvaneApp>(model);
         QObject::connect(instance.get(), &AppInstance::showMenuRequested, zorvane.get(),
                          &ZorvaneApp::showMenu);

@@ -16,9 +16,9 @@ QCoro::Task<TR064Result<std::optional<QList<XMLRecords::Record>>>> FritzModel::f
         co_return std::nullopt;
     const QString url = (source.onTR064Port ? router->baseURL() : QString()) + *named + source.query;
     // A list can hold thousands of records: they are read where the download ran.
-    auto records =
-        co_await router->fetch(url, [record = source.record, limit = source.limit](const QByteArray& xml) {
-            return XMLRecords::parse(xml, record, limit);
+    auto records = co_await router->fetch(
+        url, [record = source.record, limit = source.limit](const QByteArray& xml, std::stop_token stop) {
+            return XMLRecords::parse(xml, record, limit, stop);
         });
     if (!records)
         co_return std::unexpected(records.error());

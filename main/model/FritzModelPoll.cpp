@@ -23,10 +23,10 @@ struct DeviceDescription
     int wlanCount = 0;
 };
 
-DeviceDescription readDescription(const QByteArray& xml)
+DeviceDescription readDescription(const QByteArray& xml, std::stop_token stop)
 {
     const XMLLeaves::Map leaves = XMLLeaves::parse(xml);
-    const QList<XMLRecords::Record> services = XMLRecords::parse(xml, u"service"_s);
+    const QList<XMLRecords::Record> services = XMLRecords::parse(xml, u"service"_s, -1, stop);
     return {.modelName = leaves.value(u"modelName"_s),
             .firmware = leaves.value(u"Display"_s),
             .wlanCount = int(std::ranges::count_if(services, [](const XMLRecords::Record& service) {

@@ -3,6 +3,7 @@
 #include "router/RouterThread.h"
 #include "router/TR064Client.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -129,14 +130,23 @@ TR064Result<QByteArray> outcome(QNetworkReply& reply)
 RouterTransport::RouterTransport(QString user, QString password)
     : m_user(std::move(user)), m_password(std::move(password))
 {
+    // The process must not outlive "Beenden" by the seconds a login's key or the reading of a long
+    // list may take.
+    if (const QCoreApplication* app = QCoreApplication::instance())
+        m_quitting = connect(app, &QCoreApplication::aboutToQuit, app,
+                             [stop = m_stop]() mutable { stop.request_stop(); });
     moveToThread(RouterThread::thread());
 }
 
-RouterTransport::~RouterTransport() = default;
+RouterTransport::~RouterTransport()
+{
+    disconnect(m_quitting);
+}
 
 void RouterTransport::close()
 {
     m_closed = true;
+    m_stop.request_stop();
     if (!m_network)
         return;
     // Their callers are resumed with authFailed.

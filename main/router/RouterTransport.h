@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <chrono>
 #include <optional>
+#include <stop_token>
 
 class QNetworkAccessManager;
 class QNetworkRequest;
@@ -43,12 +44,16 @@ public:
     // Downloads `url` and reads the answer with `reader`, both here.
     template <class Reader>
     auto read(QString url, Reader reader)
-        -> QCoro::Task<TR064Result<std::invoke_result_t<Reader, const QByteArray&>>>
+        -> QCoro::Task<TR064Result<std::invoke_result_t<Reader, const QByteArray&, std::stop_token>>>
     {
         const TR064Result<QByteArray> answer = co_await fetch(std::move(url));
         if (!answer)
             co_return std::unexpected(answer.error());
-        co_return reader(*answer);
+        auto result = reader(*answer, m_stop.get_token());
+        // What a stopped reader got as far as is not the list.
+        if (m_stop.stop_requested())
+            co_return std::unexpected(TR064Error::authFailed());
+        co_return result;
     }
     QCoro::Task<TR064Result<QByteArray>> load(QNetworkRequest request, QByteArray verb, QByteArray body);
     QCoro::Task<TR064Result<QString>> sid(QString web);
@@ -56,6 +61,8 @@ public:
                                           std::optional<QString> parameter);
 
     // The client is gone: requests still running end as cancelled, later ones are not sent.
+    // A login's key derivation and the reading of an answer stop on this and when the
+    // application quits.
     void close();
     void ageSession(std::chrono::seconds age);
 
@@ -70,6 +77,8 @@ private:
     const QString m_password;
     QNetworkAccessManager* m_network = nullptr; // made on the router thread at the first request
     bool m_closed = false;
+    std::stop_source m_stop; // requested by close() and by quitting; thread-safe
+    QMetaObject::Connection m_quitting;
     std::optional<DigestChallenge> m_digest; // the last challenge answered
     // Where the router asked for it: the folders (origin and path up to the last "/") of the
     // requests that drew a challenge. Only requests below one of them carry the answer ahead.

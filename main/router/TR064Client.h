@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 // The one object through which the program talks HTTP to the router: TR-064 SOAP calls,
 // plain downloads, the session-id login and home-automation commands.
@@ -45,11 +46,13 @@ public:
     // answers at once (the failure last): one wake-up of the caller's thread for all of them.
     QCoro::Task<QList<TR064Result<XMLLeaves::Map>>> soapInTurn(QList<TR064Action> actions);
     QCoro::Task<TR064Result<QByteArray>> fetch(QString url);
-    // Downloads `url` and reads the answer with `reader`, a function of the bytes that may run on
-    // any thread: the reading stays off the caller's thread.
+    // Downloads `url` and reads the answer with `reader`, a function of the bytes and a stop token
+    // that may run on any thread: the reading stays off the caller's thread. The token is requested
+    // when the client goes or the application quits; a long reading then gives up, and the fetch
+    // ends as cancelled (authFailed).
     template <class Reader>
-    QCoro::Task<TR064Result<std::invoke_result_t<Reader, const QByteArray&>>> fetch(QString url,
-                                                                                    Reader reader)
+    QCoro::Task<TR064Result<std::invoke_result_t<Reader, const QByteArray&, std::stop_token>>>
+    fetch(QString url, Reader reader)
     {
         return RouterThread::run(m_transport,
                                  [url = std::move(url), reader = std::move(reader)](RouterTransport& router) {
@@ -73,7 +76,12 @@ public:
     static QByteArray envelope(const QString& serviceType, const QString& action, const Arguments& arguments);
     static QString hex(QByteArrayView bytes);
     static QByteArray hexData(QStringView text);
+    // PBKDF2-HMAC-SHA256, a 32-byte key; 0 rounds or more than fit an int give 32 zero bytes.
     static QByteArray pbkdf2(QByteArrayView password, QByteArrayView salt, quint32 rounds);
+    // The same, computed in pieces of rounds: nothing once `stop` is requested, looked at between
+    // two pieces.
+    static std::optional<QByteArray> stoppablePbkdf2(QByteArrayView password, QByteArrayView salt,
+                                                     quint32 rounds, std::stop_token stop);
 
     // Makes the cached session id older; tests only.
     void ageSessionForTesting(std::chrono::seconds age);

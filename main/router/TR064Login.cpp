@@ -5,9 +5,9 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 #include <QMutexLocker>
 #include <QNetworkRequest>
-#include <QPasswordDigestor>
 #include <QPromise>
 #include <QStringEncoder>
 #include <QUrl>
@@ -21,6 +21,8 @@ constexpr qsizetype keyLength = 32;
 // Routers ask for tens of thousands of rounds per stage. A page that asks for billions would keep
 // a core busy for many minutes at every login.
 constexpr quint32 maxRounds = 5'000'000;
+// Rounds between two looks at the stop flag: a few milliseconds of work.
+constexpr quint32 roundsPerPiece = 4096;
 
 // Unicode letters, marks and numbers stay (as UTF-8); every other character becomes "%XX" per
 // UTF-8 byte, so "$", "-", "@", "." and "&" are encoded as well.
@@ -52,8 +54,9 @@ std::optional<quint32> decimalCount(const QString& text)
 }
 
 // The answer to the login page's challenge. Version 2 is two stages of PBKDF2, otherwise the
-// older MD5 scheme over UTF-16LE.
-TR064Result<QString> challengeResponse(const QString& challenge, const QString& password)
+// older MD5 scheme over UTF-16LE. A stop while the keys are derived ends it as cancelled.
+TR064Result<QString> challengeResponse(const QString& challenge, const QString& password,
+                                       std::stop_token stop)
 {
     if (!challenge.startsWith(QLatin1String("2$"))) {
         QStringEncoder utf16le(QStringEncoder::Utf16LE);
@@ -70,10 +73,14 @@ TR064Result<QString> challengeResponse(const QString& challenge, const QString& 
         return std::unexpected(TR064Error::badResponse());
     if (*rounds1 > maxRounds || *rounds2 > maxRounds)
         return std::unexpected(TR064Error::tooManyRounds(int(maxRounds)));
-    const QByteArray hash1 =
-        TR064Client::pbkdf2(password.toUtf8(), TR064Client::hexData(pieces[2]), *rounds1);
-    const QByteArray hash2 = TR064Client::pbkdf2(hash1, TR064Client::hexData(pieces[4]), *rounds2);
-    return pieces[4] + u'$' + TR064Client::hex(hash2);
+    const std::optional<QByteArray> hash1 =
+        TR064Client::stoppablePbkdf2(password.toUtf8(), TR064Client::hexData(pieces[2]), *rounds1, stop);
+    const std::optional<QByteArray> hash2 =
+        hash1 ? TR064Client::stoppablePbkdf2(*hash1, TR064Client::hexData(pieces[4]), *rounds2, stop)
+              : std::nullopt;
+    if (!hash2)
+        return std::unexpected(TR064Error::authFailed());
+    return pieces[4] + u'$' + TR064Client::hex(*hash2);
 }
 
 using LoginPromise = QPromise<TR064Result<QString>>;
@@ -126,10 +133,11 @@ QCoro::Task<TR064Result<QString>> RouterTransport::login(QString web)
     if (challenge.isEmpty())
         co_return std::unexpected(TR064Error::badResponse());
 
-    // Key derivation takes tens of milliseconds: other requests go on meanwhile.
+    // Key derivation takes tens of milliseconds, at the most rounds allowed tens of seconds: other
+    // requests go on meanwhile, and closing or quitting stops it.
     const TR064Result<QString> response =
-        co_await QtConcurrent::run(challengeResponse, challenge, m_password);
-    if (m_closed)
+        co_await QtConcurrent::run(challengeResponse, challenge, m_password, m_stop.get_token());
+    if (m_stop.stop_requested())
         co_return std::unexpected(TR064Error::authFailed());
     if (!response)
         co_return std::unexpected(response.error());
@@ -194,12 +202,34 @@ QByteArray TR064Client::hexData(QStringView text)
 
 QByteArray TR064Client::pbkdf2(QByteArrayView password, QByteArrayView salt, quint32 rounds)
 {
-    // Counts beyond int are refused like 0: the key stays zero and the login fails.
-    QByteArray key;
-    if (rounds <= quint32(std::numeric_limits<int>::max()))
-        key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toByteArray(),
-                                                 salt.toByteArray(), int(rounds), keyLength);
-    if (key.size() != keyLength)
-        key = QByteArray(keyLength, '\0');
+    return *stoppablePbkdf2(password, salt, rounds, {});
+}
+
+std::optional<QByteArray> TR064Client::stoppablePbkdf2(QByteArrayView password, QByteArrayView salt,
+                                                       quint32 rounds, std::stop_token stop)
+{
+    // Counts that key-derivation functions refuse give a zero key, and the login fails.
+    if (rounds == 0 || rounds > quint32(std::numeric_limits<int>::max()))
+        return QByteArray(keyLength, '\0');
+    // The key is as long as the hash: one block, number 1.
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password.toByteArray());
+    hmac.addData(salt.data(), salt.size());
+    hmac.addData("\0\0\0\1", 4);
+    QByteArray link = hmac.result();
+    QByteArray key = link;
+    char* const keyBytes = key.data();
+    for (quint32 done = 1; done < rounds;) {
+        if (stop.stop_requested())
+            return std::nullopt;
+        const quint32 end = rounds - done > roundsPerPiece ? done + roundsPerPiece : rounds;
+        for (; done < end; ++done) {
+            hmac.reset();
+            hmac.addData(link);
+            link = hmac.result();
+            const char* const linkBytes = link.constData();
+            for (qsizetype i = 0; i < keyLength; ++i)
+                keyBytes[i] ^= linkBytes[i];
+        }
+    }
     return key;
 }

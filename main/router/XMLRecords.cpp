@@ -36,7 +36,8 @@ private:
 };
 } // namespace
 
-QList<XMLRecords::Record> XMLRecords::parse(QByteArrayView xml, const QString& record, qsizetype limit)
+QList<XMLRecords::Record> XMLRecords::parse(QByteArrayView xml, const QString& record, qsizetype limit,
+                                            std::stop_token stop)
 {
     QList<Record> records;
     if (limit == 0)
@@ -58,7 +59,7 @@ QList<XMLRecords::Record> XMLRecords::parse(QByteArrayView xml, const QString& r
             } else if (current && !value.isEmpty()) {
                 (*current)[names(name)].append(value.toString());
             }
-            return records.size() != limit;
+            return records.size() != limit && !stop.stop_requested();
         });
     return records;
 }

@@ -19,3 +19,8 @@ void FakeScenario::setCredentials(const QString& user, const QString& password)
     m_router.setCredentials(user, password);
     m_login->setCredentials(user, password);
 }
+
+void FakeScenario::setLoginIterations(quint32 first, quint32 second)
+{
+    m_login->setIterations(first, second);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 
 class FakeInternet;
@@ -19,6 +20,8 @@ public:
 
     // The user and password that both the Digest authentication and the login accept.
     void setCredentials(const QString& user, const QString& password);
+    // The rounds of the two key-derivation stages the login asks for.
+    void setLoginIterations(quint32 first, quint32 second);
 
 private:
     FakeRouter& m_router;

@@ -3,7 +3,11 @@
 #include "router/TR064Client.h"
 
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <QUrlQuery>
+#include <openssl/evp.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -274,17 +278,31 @@ private slots:
         QCOMPARE(logins(), 2);
     }
 
-    void clientGoneDuringLogin()
+    // At the most rounds allowed, the key takes half a minute: neither a client that goes nor
+    // "Beenden" waits for it. The login ends as cancelled without answering the challenge, and the
+    // thread that derived the key is free again.
+    void loginAtTheCapStops_data()
     {
-        // Long enough that the client goes while the key is derived (or, on a slow run, earlier).
-        m_login->setIterations(3000000, 1);
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("client gone") << false;
+        QTest::newRow("application quits") << true;
+    }
+    void loginAtTheCapStops()
+    {
+        QFETCH(bool, quit);
+        m_login->setIterations(5'000'000, 5'000'000);
         auto client = std::make_unique<TR064Client>(QString("127.0.0.1"), "admin", "secret");
         QCoro::Task<TR064Result<QString>> login = client->sid();
         QTRY_COMPARE(requests("GET", "/login_sid.lua").size(), 1);
-        QTest::qWait(100);
-        client.reset();
+        if (quit) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        } else {
+            client.reset();
+        }
         QCOMPARE(outcome(await(std::move(login))), QString("authFailed"));
         QCOMPARE(logins(), 0);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone());
     }
 
     void switchCommand_data()
@@ -349,21 +367,71 @@ private slots:
 
     void pbkdf2_data()
     {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QByteArray>("salt");
         QTest::addColumn<quint32>("rounds");
         QTest::addColumn<QByteArray>("key");
-        // RFC 7914, section 11: PBKDF2-HMAC-SHA256 of "passwd" with salt "salt", one round.
-        QTest::newRow("one round") << 1u
+        // RFC 7914, section 11: PBKDF2-HMAC-SHA256 of "passwd" with salt "salt", one round, and
+        // the first 32 bytes of "Password" with "NaCl", 80,000 rounds.
+        QTest::newRow("one round") << QByteArray("passwd") << QByteArray("salt") << 1u
                                    << QByteArray::fromHex(
                                           "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20"
                                           "dacbc");
-        QTest::newRow("zero rounds give a zero key") << 0u << QByteArray(32, '\0');
-        QTest::newRow("beyond int give a zero key") << 0x80000000u << QByteArray(32, '\0');
+        QTest::newRow("80,000 rounds") << QByteArray("Password") << QByteArray("NaCl") << 80000u
+                                       << QByteArray::fromHex("4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0"
+                                                              "414aeff08876b34ab56");
+        // The inputs of RFC 6070 with SHA-256, as commonly published.
+        QTest::newRow("two rounds")
+            << QByteArray("password") << QByteArray("salt") << 2u
+            << QByteArray::fromHex("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
+        QTest::newRow("4096 rounds")
+            << QByteArray("password") << QByteArray("salt") << 4096u
+            << QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+        QTest::newRow("zero rounds give a zero key")
+            << QByteArray("passwd") << QByteArray("salt") << 0u << QByteArray(32, '\0');
+        QTest::newRow("beyond int give a zero key")
+            << QByteArray("passwd") << QByteArray("salt") << 0x80000000u << QByteArray(32, '\0');
     }
     void pbkdf2()
     {
+        QFETCH(QByteArray, password);
+        QFETCH(QByteArray, salt);
         QFETCH(quint32, rounds);
         QFETCH(QByteArray, key);
-        QCOMPARE(TR064Client::pbkdf2("passwd", "salt", rounds), key);
+        QCOMPARE(TR064Client::pbkdf2(password, salt, rounds), key);
+    }
+
+    // The key is derived in pieces of rounds; around their ends it is still OpenSSL's.
+    void pbkdf2InPieces_data()
+    {
+        QTest::addColumn<quint32>("rounds");
+        for (const quint32 rounds : {4095u, 4097u, 8192u, 8193u, 60000u})
+            QTest::addRow("%u rounds", rounds) << rounds;
+    }
+    void pbkdf2InPieces()
+    {
+        QFETCH(quint32, rounds);
+        const QByteArray password = QByteArray::fromHex("00ff7a");
+        const QByteArray salt = QByteArray::fromHex("5a1711ce1a01b3d0");
+        QByteArray expected(32, '\0');
+        PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                          int(rounds), EVP_sha256(), int(expected.size()),
+                          reinterpret_cast<unsigned char*>(expected.data()));
+        QCOMPARE(TR064Client::pbkdf2(password, salt, rounds), expected);
+    }
+
+    // Asked to stop from another thread, a derivation at the most rounds a login allows gives up
+    // instead of handing out a key half a minute later.
+    void pbkdf2Stops()
+    {
+        std::stop_source stop;
+        std::optional<QByteArray> key;
+        std::thread deriving(
+            [&] { key = TR064Client::stoppablePbkdf2("secret", "salt", 5'000'000, stop.get_token()); });
+        stop.request_stop();
+        deriving.join();
+        QVERIFY(!key);
     }
 };
 

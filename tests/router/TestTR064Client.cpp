@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QString service = QStringLiteral("urn:dslforum-org:service:Test:1");
@@ -79,6 +80,7 @@ private slots:
     void connectionRefused();
     void oversizedBodyFails();
     void destroyedClientEndsRequests();
+    void quittingStopsReading();
 
 private:
     FakeRouter m_router;
@@ -441,8 +443,9 @@ QCoro::Task<Threads> threadsOf(TR064Client& client)
     const auto info =
         co_await client.soap(QStringLiteral("/upnp/control/test"), service, QStringLiteral("GetInfo"));
     seen.afterSoap = info ? QThread::currentThread() : nullptr;
-    const auto reader = co_await client.fetch(client.baseURL() + QStringLiteral("/list.xml"),
-                                              [](const QByteArray&) { return QThread::currentThread(); });
+    const auto reader =
+        co_await client.fetch(client.baseURL() + QStringLiteral("/list.xml"),
+                              [](const QByteArray&, std::stop_token) { return QThread::currentThread(); });
     seen.reader = reader.value_or(nullptr);
     seen.afterFetch = QThread::currentThread();
     co_return seen;
@@ -613,6 +616,24 @@ void TestTR064Client::destroyedClientEndsRequests()
     QTRY_COMPARE(m_router.requests().size(), 1);
     delete client;
     QCOMPARE(outcome(await(std::move(task))), QStringLiteral("authFailed"));
+}
+
+// After "Beenden" the reading of a list learns that it may give up, and what it read is not
+// handed on as the list.
+void TestTR064Client::quittingStopsReading()
+{
+    m_router.setDocument(QStringLiteral("/list.xml"), "<List><Item><A>1</A></Item></List>");
+    TR064Client client(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("secret"));
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    std::optional<bool> stopped;
+    const auto read = await(client.fetch(client.baseURL() + QStringLiteral("/list.xml"),
+                                         [&stopped](const QByteArray&, std::stop_token stop) {
+                                             stopped = stop.stop_requested();
+                                             return 1;
+                                         }));
+    QCOMPARE(outcome(read), QStringLiteral("authFailed"));
+    QVERIFY(stopped.value_or(false));
 }
 
 QTEST_GUILESS_MAIN(TestTR064Client)

@@ -17,6 +17,7 @@ private slots:
     void recordsUpToALimit();
     void spoiltRecordCostsOnlyItself_data();
     void spoiltRecordCostsOnlyItself();
+    void recordsUntilStopped();
     void first();
 };
 
@@ -193,6 +194,16 @@ void TestXMLReaders::spoiltRecordCostsOnlyItself()
     }
     xml += "</root>\n";
     QCOMPARE(XMLRecords::parse(xml, QStringLiteral("Call")), expected);
+}
+
+// Quitting stops the reading of a long list: a stop already asked for reads nothing further.
+void TestXMLReaders::recordsUntilStopped()
+{
+    const QByteArray calls = "<L><Call><Id>1</Id></Call><Call><Id>2</Id></Call></L>";
+    std::stop_source stop;
+    QCOMPARE(XMLRecords::parse(calls, QStringLiteral("Call"), -1, stop.get_token()).size(), 2);
+    stop.request_stop();
+    QCOMPARE(XMLRecords::parse(calls, QStringLiteral("Call"), -1, stop.get_token()), Records{});
 }
 
 void TestXMLReaders::first()

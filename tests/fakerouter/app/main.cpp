@@ -31,7 +31,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption hosts(QStringLiteral("hosts"),
                                    QStringLiteral("Serve this many generated hosts (0: a few samples)."),
                                    QStringLiteral("count"), QStringLiteral("0"));
-    parser.addOptions({tr064Port, webPort, callMonitorPort, user, password, hosts});
+    const QCommandLineOption loginRounds(QStringLiteral("login-rounds"),
+                                         QStringLiteral("Rounds of each stage of the login's key derivation "
+                                                        "(0: the usual counts)."),
+                                         QStringLiteral("count"), QStringLiteral("0"));
+    parser.addOptions({tr064Port, webPort, callMonitorPort, user, password, hosts, loginRounds});
     parser.process(app);
 
     FakeRouter router;
@@ -45,6 +49,8 @@ int main(int argc, char* argv[])
     }
     FakeScenario scenario(router);
     scenario.setCredentials(parser.value(user), parser.value(password));
+    if (const quint32 rounds = parser.value(loginRounds).toUInt(); rounds > 0)
+        scenario.setLoginIterations(rounds, rounds);
     FakeCallMonitor callMonitor;
     if (!callMonitor.listen(parser.value(callMonitorPort).toUShort())) {
         QTextStream(stderr) << "fakerouter-server: cannot listen on the call-monitor port\n";
