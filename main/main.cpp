@@ -4,9 +4,7 @@
 #include "model/FritzModel.h"
 #include "ui/app/AppInstance.h"
 #include "ui/app/ConfirmDialog.h"
-#include "ui/app/Translations.h"
 #include "ui/app/ZorvaneApp.h"
-#include "ui/look/Look.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -34,14 +32,7 @@ int main(int argc, char* argv[])
     // the tray icon needs both: side by side they cost the start-up the longer of the two.
     std::jthread fontConfiguration(FcInit);
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Zorvane"));
-    app.setOrganizationName(QStringLiteral("Zorvane"));
-    // Lets the desktop match the program's windows to its installed entry and icon.
-    app.setDesktopFileName(QStringLiteral("zorvane"));
-    // A tray utility keeps running with no window open.
-    app.setQuitOnLastWindowClosed(false);
-    Translations::installGerman(app);
-    Look::setUpApplication();
+    ZorvaneApp::prepare(app);
 
     FritzModel& model = FritzModel::shared();
     model.setConfirmer(std::make_shared<ConfirmDialog>());

@@ -104,6 +104,8 @@ public:
     QCoro::Task<> readPassword(Keychain::Unlock unlock);
     // The user opened the menu: a stored password that is locked away is asked for once more.
     void unlockPassword();
+    // The password in use is one the store refused to take.
+    bool passwordUnsaved() const { return m_passwordUnsaved; }
 
     // ---- Published state.
     const QString& modelName() const { return m_modelName; }
@@ -377,9 +379,9 @@ private:
     QCoro::Task<> startWithPassword();
     // Writes what setPassword() left to store, one write at a time, the newest value last.
     QCoro::Task<> storePasswords();
-    // The store's answer of the read or write numbered `ticket`; an older answer than the last one
-    // taken is dropped.
-    void answerPassword(quint64 ticket, const QString& value);
+    // The store's answer of the read or write numbered `ticket`; false for an answer older than
+    // the one taken last, which is dropped.
+    bool answerPassword(quint64 ticket, const QString& value);
     void recheckPassword();
     // A read the service did not answer is tried again, each time after twice the wait.
     void retryPasswordLater();
@@ -451,15 +453,14 @@ private:
     quint64 m_passwordTickets = 0;            // numbers the reads and writes in the order they began
     quint64 m_passwordAnswered = 0;           // the ticket of the answer taken last
     std::optional<QString> m_passwordToStore; // the newest value not yet being written
-    bool m_passwordWriting = false;           // its read-back afterwards stands for the changes heard
+    bool m_passwordWriting = false;           // reads wait for it
+    bool m_passwordReadDue = false;           // a read fell due during the write
     bool m_passwordRecheck = false;           // a read for changes heard is due
     bool m_passwordLocked = false;            // the last read found it in a locked keyring
     bool m_unlockAsking = false;              // a read that may ask the user is under way
     bool m_passwordUnsaved = false;           // the store refused the last write: reads don't replace it
     QTimer* m_passwordRetry = nullptr;
     std::chrono::milliseconds m_passwordRetryDelay{};
-    // Started before the store's first answer: built again once it brings a password.
-    bool m_clientAwaitsPassword = false;
     int m_wlanCount = 0;
     std::shared_ptr<Confirmer> m_confirmer;
 };

@@ -1,5 +1,6 @@
 #include "model/FritzModel.h"
 #include "router/KeychainWatch.h"
+#include "router/TR064Client.h"
 
 #include <QTimer>
 #include <utility>
@@ -32,7 +33,6 @@ QString FritzModel::password() const
 void FritzModel::setPassword(const QString& value)
 {
     // A save restarts the connection by itself.
-    m_clientAwaitsPassword = false;
     answerPassword(++m_passwordTickets, value);
     m_passwordToStore = value;
     if (!m_passwordWriting)
@@ -53,8 +53,9 @@ QCoro::Task<> FritzModel::storePasswords()
     m_passwordWriting = false;
     m_passwordUnsaved = !stored;
     emit passwordStored(stored);
-    // Never asks to unlock again: the write had its one chance to do so.
-    if (stored)
+    // A stored value is read back, and a read that fell due meanwhile (a retry, a change heard) runs
+    // now whatever the write brought. Never asks to unlock again: the write had its one chance.
+    if (std::exchange(m_passwordReadDue, false) || stored)
         co_await readPassword(Keychain::Unlock::never);
 }
 
@@ -78,8 +79,11 @@ QCoro::Task<> FritzModel::readPassword(Keychain::Unlock unlock)
     m_passwordRetryDelay = firstRetry;
     // No answer (a locked keyring) leaves the last one standing, and so does a typed password the
     // store refused.
-    if (stored && !m_passwordUnsaved)
-        answerPassword(ticket, *stored);
+    if (!stored || m_passwordUnsaved || !answerPassword(ticket, *stored))
+        co_return;
+    // One that comes after the connection was made without it, or another one, is used at once.
+    if (m_monitor && !stored->isEmpty() && m_client->password() != *stored)
+        restart();
 }
 
 void FritzModel::retryPasswordLater()
@@ -90,26 +94,27 @@ void FritzModel::retryPasswordLater()
     m_passwordRetryDelay = std::min<std::chrono::milliseconds>(m_passwordRetryDelay * 2, longestRetry);
 }
 
-void FritzModel::answerPassword(quint64 ticket, const QString& value)
+bool FritzModel::answerPassword(quint64 ticket, const QString& value)
 {
     if (ticket < m_passwordAnswered)
-        return;
+        return false;
     m_passwordAnswered = ticket;
     const bool changed = m_password != value;
     m_password = value;
     if (changed)
         emit accessChanged();
-    if (m_clientAwaitsPassword) {
-        m_clientAwaitsPassword = false;
-        if (!value.isEmpty())
-            restart();
-    }
+    return true;
 }
 
 void FritzModel::recheckPassword()
 {
-    // One read for a burst of changes; a write reads back by itself once it is done.
-    if (m_passwordRecheck || m_passwordWriting)
+    // A read during a write could find the item the write replaces: it runs once the write is done.
+    if (m_passwordWriting) {
+        m_passwordReadDue = true;
+        return;
+    }
+    // One read for a burst of changes.
+    if (m_passwordRecheck)
         return;
     m_passwordRecheck = true;
     QTimer::singleShot(0, this, [this] {
@@ -131,12 +136,11 @@ QCoro::Task<> FritzModel::startWithPassword()
     co_await readPassword(Keychain::Unlock::never);
     if (!self)
         co_return;
-    restart();
-    if (m_password)
-        co_return;
-    // Polling starts without the password; it is built in once a read brings one.
-    m_clientAwaitsPassword = true;
-    // A locked keyring asks the user once.
+    // A save in the settings window meanwhile has made the connection already.
+    if (!m_monitor)
+        restart();
+    // Polling starts without a password that is locked away; it is used once a read brings it. A
+    // locked keyring asks the user once.
     if (m_passwordLocked)
         co_await readPassword(Keychain::Unlock::ask);
 }

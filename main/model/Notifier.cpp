@@ -1,5 +1,7 @@
 #include "model/Notifier.h"
 
+#include "router/BusSignal.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -45,9 +47,10 @@ QDBusConnection Notifier::connection()
 
 void Notifier::listen()
 {
-    QDBusConnection bus = connection();
-    bus.connect(service, path, interface, u"ActionInvoked"_s, this, SLOT(actionInvoked(uint, QString)));
-    bus.connect(service, path, interface, u"NotificationClosed"_s, this, SLOT(closed(uint, uint)));
+    const QDBusConnection bus = connection();
+    BusSignal::listen(bus, service, path, interface, u"ActionInvoked"_s, this,
+                      SLOT(actionInvoked(uint, QString)));
+    BusSignal::listen(bus, service, path, interface, u"NotificationClosed"_s, this, SLOT(closed(uint, uint)));
 }
 
 void Notifier::post(const Notice& notice)

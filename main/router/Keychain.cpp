@@ -51,6 +51,24 @@ QCoro::Task<std::optional<QDBusObjectPath>> write(QString value, QString account
     co_return item;
 }
 
+// Of several items (one a save could not remove, one stored by another tool), the one written
+// last holds what the user meant.
+QCoro::Task<QDBusObjectPath> newest(SecretService::Paths items)
+{
+    if (items.size() == 1)
+        co_return items.first();
+    QDBusObjectPath chosen = items.first();
+    std::optional<SecretService::Times> chosenTimes;
+    for (const QDBusObjectPath& item : items) {
+        const std::optional<SecretService::Times> times = co_await SecretService::times(item);
+        if (times && (!chosenTimes || *times > *chosenTimes)) {
+            chosen = item;
+            chosenTimes = times;
+        }
+    }
+    co_return chosen;
+}
+
 } // namespace
 
 QCoro::Task<std::expected<QString, Keychain::Unread>> Keychain::get(QString account, Unlock unlock)
@@ -69,7 +87,8 @@ QCoro::Task<std::expected<QString, Keychain::Unread>> Keychain::get(QString acco
     }
     if (found->unlocked.isEmpty())
         co_return QString();
-    const std::optional<QByteArray> bytes = co_await SecretService::secret(found->unlocked.first());
+    const QDBusObjectPath item = co_await newest(found->unlocked);
+    const std::optional<QByteArray> bytes = co_await SecretService::secret(item);
     if (!bytes)
         co_return std::unexpected(Unread::unreachable);
     co_return strictUtf8(*bytes).value_or(QString());
@@ -90,11 +109,11 @@ QCoro::Task<bool> Keychain::set(QString value, QString account)
         if (!kept)
             co_return false;
     }
-    // A duplicate left behind could be the one the next read finds.
     bool removed = true;
     for (const QDBusObjectPath& item : old) {
         if (item != kept)
             removed = co_await SecretService::remove(item) && removed;
     }
-    co_return removed;
+    // An older item left behind is never read, the new one being newer; the next save removes it.
+    co_return kept || removed;
 }

@@ -1,5 +1,6 @@
 #include "router/KeychainWatch.h"
 
+#include "router/BusSignal.h"
 #include "router/SecretService.h"
 
 #include <QDBusMessage>
@@ -20,7 +21,7 @@ const QString propertiesInterface = u"org.freedesktop.DBus.Properties"_s;
 void listen(const QString& path, const QString& interface, const QString& name, QObject* receiver,
             const char* slot)
 {
-    SecretService::bus().connect({}, path, interface, name, receiver, slot);
+    BusSignal::listen(SecretService::bus(), {}, path, interface, name, receiver, slot);
 }
 
 const QString serviceInterface = QString::fromLatin1(SecretService::serviceInterface);

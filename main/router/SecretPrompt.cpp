@@ -1,5 +1,8 @@
 #include "router/SecretPrompt.h"
 
+#include "router/BusSignal.h"
+#include "router/SecretService.h"
+
 #include <QCoro/QCoroDBusPendingReply>
 #include <QCoro/QCoroSignal>
 #include <QDBusMessage>
@@ -18,8 +21,9 @@ QCoro::Task<std::optional<QDBusVariant>> SecretPrompt::run(QDBusConnection bus, 
 {
     const std::unique_ptr<SecretPrompt> waiter(new SecretPrompt);
     // Any sender: naming the service would make Qt look up its owner with a blocking call.
-    if (!bus.connect({}, prompt.path(), promptInterface, u"Completed"_s, waiter.get(),
-                     SLOT(completed(bool, QDBusVariant))))
+    SecretService::registerTypes();
+    if (!BusSignal::listen(bus, {}, prompt.path(), promptInterface, u"Completed"_s, waiter.get(),
+                           SLOT(completed(bool, QDBusVariant))))
         co_return std::nullopt;
     QDBusServiceWatcher gone(service, bus, QDBusServiceWatcher::WatchForUnregistration);
     connect(&gone, &QDBusServiceWatcher::serviceUnregistered, waiter.get(),

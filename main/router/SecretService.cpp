@@ -104,6 +104,9 @@ void closeSession(const QDBusObjectPath& session)
 void registerTypes()
 {
     static const bool registered = [] {
+        // By name too: QtDBus looks a slot's argument types up by name when it subscribes it.
+        qRegisterMetaType<QDBusObjectPath>();
+        qRegisterMetaType<QDBusVariant>();
         qDBusRegisterMetaType<Secret>();
         qDBusRegisterMetaType<Attributes>();
         qDBusRegisterMetaType<Paths>();
@@ -174,6 +177,21 @@ QCoro::Task<std::optional<QByteArray>> secret(QDBusObjectPath item)
     if (secret.isError())
         co_return std::nullopt;
     co_return secret.value().value;
+}
+
+QCoro::Task<std::optional<Times>> times(QDBusObjectPath item)
+{
+    const QVariantList arguments{itemInterface};
+    const auto all = co_await reply<QVariantMap>(
+        call(item.path(), u"org.freedesktop.DBus.Properties"_s, u"GetAll"_s, arguments));
+    if (all.isError())
+        co_return std::nullopt;
+    const QVariantMap properties = all.value();
+    const QVariant modified = properties.value(u"Modified"_s);
+    const QVariant created = properties.value(u"Created"_s);
+    if (!modified.canConvert<quint64>() || !created.canConvert<quint64>())
+        co_return std::nullopt;
+    co_return Times{modified.toULongLong(), created.toULongLong()};
 }
 
 QCoro::Task<bool> remove(QDBusObjectPath item)

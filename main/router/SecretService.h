@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <compare>
 #include <optional>
 
 // The calls of the desktop's secret service (org.freedesktop.secrets) that the credential store
@@ -47,6 +48,15 @@ QCoro::Task<std::optional<QDBusObjectPath>> readAlias(QString alias);
 // A new collection under `alias`, through the service's prompt where it asks the user.
 QCoro::Task<std::optional<QDBusObjectPath>> createCollection(QString label, QString alias);
 QCoro::Task<std::optional<QByteArray>> secret(QDBusObjectPath item);
+// When an item was last changed and when it was made, in seconds since 1970; nothing when the
+// service does not say.
+struct Times
+{
+    quint64 modified = 0;
+    quint64 created = 0;
+    auto operator<=>(const Times&) const = default;
+};
+QCoro::Task<std::optional<Times>> times(QDBusObjectPath item);
 QCoro::Task<bool> remove(QDBusObjectPath item);
 // The item written, which replaces one of the same attributes in `collection`. Unlocks the
 // collection first when it is locked.

@@ -33,6 +33,7 @@ public:
     ~TR064Client() override;
 
     bool hasCredentials() const { return !m_password.isEmpty(); }
+    const QString& password() const { return m_password; }
     // "http://" + host + ":49000"
     QString baseURL() const;
     // "http://" + host (the router's web port)

@@ -2,6 +2,7 @@
 #include "fakerouter/FakeRouter.h"
 #include "fakerouter/FakeScenario.h"
 #include "model/FritzModel.h"
+#include "router/KeychainWatch.h"
 #include "support/ScriptedSecrets.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
@@ -35,6 +36,15 @@ class TestPasswordStore : public QObject
         return model.password();
     }
 
+    // As the user types it: the text replaces what the field held.
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+    }
+
     // Types the password into the settings window and presses "Speichern & verbinden"; true once
     // the store told whether it holds it.
     static bool save(FritzModel& model, SettingsView& view, const QString& password)
@@ -42,7 +52,7 @@ class TestPasswordStore : public QObject
         QSignalSpy stored(&model, &FritzModel::passwordStored);
         view.findChild<QLineEdit*>(u"host"_s)->setText(u"127.0.0.1"_s);
         view.findChild<QLineEdit*>(u"user"_s)->setText(u"admin"_s);
-        view.findChild<QLineEdit*>(u"password"_s)->setText(password);
+        type(view.findChild<QLineEdit*>(u"password"_s), password);
         view.findChild<QPushButton*>(u"save"_s)->click();
         return !stored.isEmpty() || stored.wait(10000);
     }
@@ -157,6 +167,127 @@ private slots:
         QCOMPARE(readAtNextStart(), storedBefore);
         for (const int appearance : {1, 2})
             ViewShots::save(&view, u"settings-not-stored-"_s + QString::number(appearance), appearance);
+    }
+
+    // Only a password the user typed, or a field the user emptied, is written: the field as it was
+    // shown keeps the stored item as it is.
+    void onlyWhatTheUserTypedIsWritten_data()
+    {
+        QTest::addColumn<std::optional<QString>>("typed"); // none: the field untouched
+        QTest::addColumn<QStringList>("storedAfter");
+        QTest::newRow("untouched") << std::optional<QString>() << QStringList{u"geheim"_s};
+        QTest::newRow("typed anew") << std::optional(u"neu"_s) << QStringList{u"neu"_s};
+        QTest::newRow("emptied") << std::optional(QString()) << QStringList{};
+    }
+    void onlyWhatTheUserTypedIsWritten()
+    {
+        QFETCH(std::optional<QString>, typed);
+        QFETCH(QStringList, storedAfter);
+        ScriptedSecrets secrets;
+        secrets.addCollection(u"login"_s, u"default"_s);
+        secrets.storeItem(u"login"_s, u"password"_s, "geheim");
+        QVERIFY(secrets.serve());
+        FritzModel model;
+        QCoro::waitFor(model.readPassword(Keychain::Unlock::never));
+        SettingsView view(model);
+        view.show();
+        const quint64 written = secrets.items(u"password"_s).first().modified;
+        QSignalSpy settled(&model, &FritzModel::restartSettled);
+        QSignalSpy stored(&model, &FritzModel::passwordStored);
+        if (typed)
+            type(view.findChild<QLineEdit*>(u"password"_s), *typed);
+        view.findChild<QPushButton*>(u"save"_s)->click();
+        QVERIFY(settled.wait(20000));
+        if (typed)
+            QVERIFY(!stored.isEmpty() || stored.wait(10000));
+        QCOMPARE(stored.isEmpty(), !typed);
+
+        QStringList kept;
+        for (const ScriptedSecrets::Item& item : secrets.items(u"password"_s))
+            kept << QString::fromUtf8(item.secret);
+        QCOMPARE(kept, storedAfter);
+        if (!typed)
+            QCOMPARE(secrets.items(u"password"_s).first().modified, written);
+    }
+
+    // A read that falls due while a save is written (a change heard, a retry) runs once the write
+    // is done, whatever it brought; the window says nothing of success before the store took the
+    // password, and then what came of the connection.
+    void readsAndStatusWaitForTheWrite_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("taken") << true << u"Verbunden"_s;
+        QTest::newRow("refused") << false << u"Kennwort nicht gespeichert"_s;
+    }
+    void readsAndStatusWaitForTheWrite()
+    {
+        QFETCH(bool, taken);
+        QFETCH(QString, status);
+        ScriptedSecrets secrets;
+        secrets.addCollection(u"login"_s, u"default"_s);
+        secrets.storeItem(u"login"_s, u"password"_s, "alt");
+        secrets.failSecrets(true);
+        QVERIFY(secrets.serve());
+        m_scenario->setCredentials(u"admin"_s, u"neu"_s);
+        FakeInternet internet(m_router);
+        FritzModel model;
+        QCoro::waitFor(model.readPassword(Keychain::Unlock::never)); // failed: tried again later
+        QVERIFY(!model.hasPassword());
+        SettingsView view(model);
+        view.show();
+        auto* shown = view.findChild<Text*>(u"saved"_s);
+
+        secrets.holdWrites(true);
+        QSignalSpy settled(&model, &FritzModel::restartSettled);
+        view.findChild<QLineEdit*>(u"host"_s)->setText(u"127.0.0.1"_s);
+        view.findChild<QLineEdit*>(u"user"_s)->setText(u"admin"_s);
+        type(view.findChild<QLineEdit*>(u"password"_s), u"neu"_s);
+        view.findChild<QPushButton*>(u"save"_s)->click();
+        QTRY_COMPARE(secrets.heldWrites(), 1);
+        QVERIFY(settled.wait(20000)); // connected with it meanwhile
+        QVERIFY(!shown->isVisible());
+
+        // Another program changes the store meanwhile.
+        QSignalSpy heard(model.findChild<KeychainWatch*>(), &KeychainWatch::changed);
+        secrets.storeItem(u"login"_s, u"anderes"_s, "x");
+        QVERIFY(heard.wait());
+        QVERIFY(!shown->isVisible());
+
+        const int searches = secrets.searches();
+        secrets.failSecrets(false);
+        secrets.answerHeldWrites(taken);
+        QTRY_COMPARE(shown->text(), status);
+        QVERIFY(shown->isVisible());
+        QTRY_VERIFY(secrets.searches() > searches);
+        QTRY_COMPARE(model.password(), u"neu"_s);
+    }
+
+    // A service gone while the older item is removed leaves two items; the new one is stored, and
+    // the window says so. Reads take the newest, and the next save removes the other.
+    void newestItemCounts()
+    {
+        ScriptedSecrets secrets;
+        secrets.addCollection(u"login"_s, u"default"_s);
+        secrets.storeItem(u"login"_s, u"password"_s, "alt");
+        QVERIFY(secrets.serve());
+        FritzModel model;
+        QCoro::waitFor(model.readPassword(Keychain::Unlock::never));
+        SettingsView view(model);
+        view.show();
+        QSignalSpy stored(&model, &FritzModel::passwordStored);
+        secrets.leaveAtNextDelete();
+        QVERIFY(save(model, view, u"neu"_s));
+        QCOMPARE(stored.first().first().toBool(), true);
+        QVERIFY(view.findChild<Text*>(u"saved"_s)->text() != u"Kennwort nicht gespeichert"_s);
+        QCOMPARE(secrets.items(u"password"_s).size(), 2);
+
+        QVERIFY(secrets.serve());
+        QCOMPARE(readAtNextStart(), u"neu"_s);
+        QVERIFY(save(model, view, u"neu"_s));
+        const QList<ScriptedSecrets::Item> items = secrets.items(u"password"_s);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].secret, QByteArray("neu"));
     }
 
     // A service that starts after the program, or goes away in the middle of the first read and

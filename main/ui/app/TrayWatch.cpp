@@ -1,5 +1,7 @@
 #include "ui/app/TrayWatch.h"
 
+#include "router/BusSignal.h"
+
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
@@ -20,13 +22,13 @@ TrayWatch::TrayWatch(QObject* parent) : QObject(parent), m_available(available()
     if (native && native->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") >= 0)
         connect(native, SIGNAL(systemTrayWindowChanged(QScreen*)), this, SLOT(recheck()));
 
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnection bus = QDBusConnection::sessionBus();
     auto* watcher =
         new QDBusServiceWatcher(notifierWatcher, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &TrayWatch::recheck);
     for (const QString& name : {u"StatusNotifierHostRegistered"_s, u"StatusNotifierHostUnregistered"_s})
-        bus.connect(notifierWatcher, u"/StatusNotifierWatcher"_s, notifierWatcher, name, this,
-                    SLOT(recheck()));
+        BusSignal::listen(bus, notifierWatcher, u"/StatusNotifierWatcher"_s, notifierWatcher, name, this,
+                          SLOT(recheck()));
 }
 
 bool TrayWatch::available()

@@ -1,12 +1,16 @@
 #include "ui/app/ZorvaneApp.h"
 
 #include "model/FritzModel.h"
+#include "ui/app/Translations.h"
+#include "ui/look/Look.h"
 #include "ui/menu/MenuView.h"
 #include "ui/menu/MenuWindow.h"
 #include "ui/popup/CallPopupPanel.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/windows/LogView.h"
 #include "ui/windows/QRWindow.h"
+
+#include <QApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +44,18 @@ ZorvaneApp::ZorvaneApp(FritzModel& model, QObject* parent)
 }
 
 ZorvaneApp::~ZorvaneApp() = default;
+
+void ZorvaneApp::prepare(QApplication& app)
+{
+    app.setApplicationName(u"Zorvane"_s);
+    app.setOrganizationName(u"Zorvane"_s);
+    // Lets the desktop match the program's windows to its installed entry and icon.
+    app.setDesktopFileName(u"zorvane"_s);
+    // A tray utility keeps running with no window open.
+    app.setQuitOnLastWindowClosed(false);
+    Translations::installGerman(app);
+    Look::setUpApplication();
+}
 
 MenuWindow& ZorvaneApp::menu()
 {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CallPopupPanel;
+class QApplication;
 class FritzModel;
 class MenuWindow;
 
@@ -22,6 +23,11 @@ class ZorvaneApp : public QObject
 public:
     explicit ZorvaneApp(FritzModel& model, QObject* parent = nullptr);
     ~ZorvaneApp() override;
+
+    // Sets up the process before anything else is built: its names (the settings file and the
+    // desktop entry follow them), running on with no window open, the German texts of Qt's own
+    // dialogs and the program's look.
+    static void prepare(QApplication& app);
 
     // Brings the menu up: next to the tray icon, or as an ordinary window where no tray is.
     void showMenu();

@@ -115,6 +115,7 @@ SettingsView::SettingsView(FritzModel& m, QWidget* parent) : QWidget(parent), m_
     connect(&m_model, &FritzModel::phonesChanged, this, &SettingsView::refreshPhones);
     connect(&m_model, &FritzModel::restartSettled, this, &SettingsView::showOutcome);
     connect(&m_model, &FritzModel::passwordStored, this, &SettingsView::showStored);
+    connect(&m_model, &FritzModel::accessChanged, this, &SettingsView::fillPassword);
 }
 
 FormSection* SettingsView::accessSection()
@@ -303,52 +304,82 @@ void SettingsView::reload()
     }
 }
 
+void SettingsView::fillPassword()
+{
+    // The stored password may come after the window opened; a field the user has edited keeps
+    // what the user typed.
+    if (m_password->isModified() || FritzModel::sampleMode || m_password->text() == m_model.password())
+        return;
+    const QSignalBlocker notAnEdit(m_password);
+    m_password->setText(m_model.password());
+}
+
 void SettingsView::save()
 {
+    // An untouched field holds the stored password, or nothing while the store has not answered:
+    // only what the user typed or emptied is written, and a password the store refused is offered
+    // to it again.
+    const bool storing = m_password->isModified() || m_model.passwordUnsaved();
     // Before the write, whose failure may be known at once.
-    setSaved(true);
+    setSaved(true, storing);
     const QString host = m_host->text();
     m_model.setHost(trimmedBlanks(host).isEmpty() ? FritzModel::defaultHost() : host);
     m_model.setUser(m_user->text());
-    m_model.setPassword(m_password->text());
+    if (storing) {
+        m_password->setModified(false);
+        m_model.setPassword(m_password->text());
+    }
     m_model.restart();
 }
 
-void SettingsView::setSaved(bool saved)
+void SettingsView::setSaved(bool saved, bool storing)
 {
     m_awaitingOutcome = saved;
-    m_awaitingStore = saved;
-    m_saved->setText(u"Gespeichert"_s);
-    m_saved->setTone(Look::Tone::Green);
-    m_saved->setVisible(saved);
+    m_awaitingStore = saved && storing;
+    m_outcomeHeld = false;
+    // Says nothing of success while the store has not confirmed the password.
+    showStatus(u"Gespeichert"_s, Look::Tone::Green);
+    m_saved->setVisible(saved && !storing);
 }
 
 void SettingsView::showOutcome()
 {
     if (!m_awaitingOutcome)
         return;
+    if (m_awaitingStore) {
+        m_outcomeHeld = true;
+        return;
+    }
     m_awaitingOutcome = false;
     // The button promised a connection: say whether it came about, in the words of its failure.
-    if (m_model.reachable() == false) {
-        m_saved->setText(u"FRITZ!Box nicht erreichbar ("_s + m_model.host() + u')');
-        m_saved->setTone(Look::Tone::Orange);
-    } else if (const std::optional<QString>& refused = m_model.authError()) {
-        m_saved->setText(*refused);
-        m_saved->setTone(Look::Tone::Orange);
-    } else {
-        m_saved->setText(u"Verbunden"_s);
-        m_saved->setTone(Look::Tone::Green);
-    }
+    if (m_model.reachable() == false)
+        showStatus(u"FRITZ!Box nicht erreichbar ("_s + m_model.host() + u')', Look::Tone::Orange);
+    else if (const std::optional<QString>& refused = m_model.authError())
+        showStatus(*refused, Look::Tone::Orange);
+    else
+        showStatus(u"Verbunden"_s, Look::Tone::Green);
 }
 
 void SettingsView::showStored(bool stored)
 {
-    if (!std::exchange(m_awaitingStore, false) || stored)
+    if (!std::exchange(m_awaitingStore, false))
         return;
-    // Stays, whatever the connection does: the password is gone once the program ends.
-    m_awaitingOutcome = false;
-    m_saved->setText(u"Kennwort nicht gespeichert"_s);
-    m_saved->setTone(Look::Tone::Orange);
+    if (!stored) {
+        // Stays, whatever the connection does: the password is gone once the program ends.
+        m_awaitingOutcome = false;
+        showStatus(u"Kennwort nicht gespeichert"_s, Look::Tone::Orange);
+    } else if (std::exchange(m_outcomeHeld, false)) {
+        showOutcome();
+    } else {
+        showStatus(u"Gespeichert"_s, Look::Tone::Green);
+    }
+}
+
+void SettingsView::showStatus(const QString& text, Look::Tone tone)
+{
+    m_saved->setText(text);
+    m_saved->setTone(tone);
+    m_saved->show();
 }
 
 void SettingsView::refreshPhones()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/Look.h"
+
 #include <QMultiHash>
 #include <QTime>
 #include <QWidget>
@@ -43,12 +45,15 @@ private:
     void bind(const QString& key, std::function<void()> refresh);
 
     void reload();
+    void fillPassword();
     void save();
-    // "Gespeichert" while the reconnect after a save runs; hidden once a field is edited.
-    void setSaved(bool saved);
+    // "Gespeichert" while the reconnect after a save runs, once the store took a password that was
+    // `storing`; hidden once a field is edited.
+    void setSaved(bool saved, bool storing = false);
     void showOutcome();
     // Told when the store refused the password, which then lasts only until the program ends.
     void showStored(bool stored);
+    void showStatus(const QString& text, Look::Tone tone);
     void refreshPhones();
     void switchLaunchAtLogin(bool on);
 
@@ -60,6 +65,7 @@ private:
     Text* m_saved = nullptr;
     bool m_awaitingOutcome = false;
     bool m_awaitingStore = false;
+    bool m_outcomeHeld = false; // came while the store had not answered
     QPushButton* m_save = nullptr;
     QComboBox* m_phone = nullptr;
     QCheckBox* m_launchAtLogin = nullptr;
