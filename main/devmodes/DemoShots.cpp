@@ -9,6 +9,7 @@
 #include "ui/menu/MenuView.h"
 #include "ui/popup/CallPopupView.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/widgets/ContentWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,15 +29,18 @@ constexpr int settleRounds = 12;
 constexpr int settleRoundMs = 50;
 constexpr qreal scale = 2;
 
-// Lets pending view updates and layout run, as the views would between frames on screen.
+// Lets pending view updates and layout run, as the views would between frames on screen. The view
+// takes its designed size: Qt keeps a window within two thirds of the screen, lower than a view
+// that scrolls asks for.
 void settle(QWidget& view)
 {
     for (int round = 0; round < settleRounds; ++round) {
+        view.adjustSize();
+        view.resize(view.size().expandedTo(ContentWindow::fitting(view)));
         QElapsedTimer slice;
         slice.start();
         while (slice.elapsed() < settleRoundMs)
             QApplication::processEvents(QEventLoop::AllEvents, int(settleRoundMs - slice.elapsed()));
-        view.adjustSize();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "ui/look/WindowAppearance.h"
 #include "ui/widgets/ContentWindow.h"
 #include "ui/widgets/KeyboardNavigation.h"
+#include "ui/widgets/OnScreen.h"
+#include "ui/widgets/ScreenFit.h"
 
 #include <QWidget>
 
@@ -35,6 +37,8 @@ QWidget* WindowRegistry::open(const QString& id)
             window = view;
             window->setParent(nullptr, Qt::Window);
             window->resize(*scene->size);
+            OnScreen::keep(window,
+                           [window] { window->resize(window->size().boundedTo(ScreenFit::room(*window))); });
         } else {
             window = new ContentWindow(view);
         }

@@ -21,7 +21,8 @@ public:
     {
         QString title;
         std::function<QWidget*()> make;
-        // Opening size of a resizable window; without one the window is fixed to its content.
+        // Opening size of a resizable window, at most what its screen leaves; without one the
+        // window is fixed to its content.
         std::optional<QSize> size;
         // The window takes the stored appearance (light, dark or the desktop's) and follows it.
         bool followsAppearance = false;

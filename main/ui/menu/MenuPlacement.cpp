@@ -1,6 +1,6 @@
 #include "ui/menu/MenuPlacement.h"
 
-#include <algorithm>
+#include "ui/widgets/ScreenFit.h"
 
 namespace MenuPlacement {
 
@@ -19,10 +19,7 @@ QPoint topLeft(QSize size, const QRect& icon, const QRect& available)
     } else {
         corner = QPoint(icon.center().x() - size.width() / 2, icon.top() - gap - size.height());
     }
-    // Within the free area; where the window is taller or wider than it, its top-left stays visible.
-    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - size.width())));
-    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - size.height())));
-    return corner;
+    return ScreenFit::within(QRect(corner, size), area);
 }
 
 } // namespace MenuPlacement

@@ -13,6 +13,7 @@
 #include "ui/tabs/SmartHomeTab.h"
 #include "ui/tabs/SystemTab.h"
 #include "ui/widgets/Divider.h"
+#include "ui/widgets/FittingScrollArea.h"
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/Text.h"
 #include "ui/widgets/ViewRefresh.h"
@@ -24,6 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int menuWidth = 370;
+constexpr int padding = 14;
 
 // A symbol before a text that may wrap, as a label of the design.
 QWidget* labelled(const QString& symbol, Look::Tone tone, Text* text)
@@ -41,25 +43,30 @@ QWidget* labelled(const QString& symbol, Look::Tone tone, Text* text)
 
 MenuView::MenuView(FritzModel& m, OpenWindow openWindow, QWidget* parent)
     : QWidget(parent), m_model(m), m_openWindow(std::move(openWindow)), m_tabBar(new MenuTabBar),
-      m_contentSlot(new QVBoxLayout), m_messageText(new Text(Look::TextStyle::Caption, Look::Tone::Secondary))
+      m_contentArea(new FittingScrollArea),
+      m_messageText(new Text(Look::TextStyle::Caption, Look::Tone::Secondary))
 {
     setFixedWidth(menuWidth);
     m_messageText->setObjectName(u"message"_s);
     m_message = labelled(u"info.circle"_s, Look::Tone::Secondary, m_messageText);
     m_message->hide();
-    m_contentSlot->setContentsMargins(0, 0, 0, 0);
+    m_contentArea->setObjectName(u"content"_s);
+    m_contentArea->setFixedWidth(menuWidth - 2 * padding);
 
     auto* backdrop = new Backdrop;
     auto* stack = new QVBoxLayout(backdrop);
-    stack->setContentsMargins(14, 14, 14, 14);
+    stack->setContentsMargins(padding, padding, padding, padding);
     stack->setSpacing(12);
-    stack->addWidget(new MenuHeader(m));
-    stack->addWidget(new ActiveCallRow(m));
-    stack->addWidget(m_tabBar);
-    stack->addLayout(m_contentSlot);
-    stack->addWidget(m_message);
-    stack->addWidget(new Divider);
-    stack->addWidget(new MenuFooter(m, m_openWindow));
+    const QList<QWidget*> fixedRows{new MenuHeader(m), new ActiveCallRow(m), m_tabBar,
+                                    m_message,         new Divider,          new MenuFooter(m, m_openWindow)};
+    for (QWidget* row : fixedRows) {
+        // On a screen too low for the whole menu only the tab content gives way, and scrolls.
+        QSizePolicy policy = row->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Fixed);
+        row->setSizePolicy(policy);
+        stack->addWidget(row);
+    }
+    stack->insertWidget(int(fixedRows.indexOf(m_tabBar)) + 1, m_contentArea);
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
     whole->addWidget(backdrop);
@@ -149,12 +156,9 @@ void MenuView::showContent()
     const MenuTab tab = selectedTab();
     const Gate gate = isGated(tab) ? needsAuth(m_model.hasPassword(), m_model.authError()) : Gate::content;
     if (m_shown != std::pair{tab, gate}) {
-        delete m_content;
         m_gateText = nullptr;
-        m_content = gate == Gate::content ? makeTab(tab) : makeGate(gate);
-        m_contentSlot->addWidget(m_content);
         // At once, not on the layout's next turn: the window takes its height from it before it paints.
-        m_content->show();
+        m_contentArea->setView(gate == Gate::content ? makeTab(tab) : makeGate(gate));
         m_shown = {tab, gate};
     }
     if (gate == Gate::authError)

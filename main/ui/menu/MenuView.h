@@ -8,7 +8,7 @@
 
 class FritzModel;
 class MenuTabBar;
-class QVBoxLayout;
+class FittingScrollArea;
 class Text;
 
 // The tray icon's menu: the router's header, the active call, the tab bar with the selected
@@ -43,8 +43,7 @@ private:
     FritzModel& m_model;
     OpenWindow m_openWindow;
     MenuTabBar* m_tabBar;
-    QVBoxLayout* m_contentSlot;
-    QWidget* m_content = nullptr;
+    FittingScrollArea* m_contentArea;
     Text* m_gateText = nullptr;
     std::optional<std::pair<MenuTab, Gate>> m_shown;
     QWidget* m_message;

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QScreen>
 
 MenuWindow::MenuWindow(QWidget* content, QWidget* parent)
@@ -46,31 +45,20 @@ void MenuWindow::open(const QRect& iconGeometry)
 
 void MenuWindow::fitContent()
 {
-    setFixedSize(ContentWindow::fitting(*m_content));
+    // Where the screen is lower than the content, the content scrolls.
+    const QRect area = available();
+    const QSize room = area.size() - QSize(2 * MenuPlacement::gap, 2 * MenuPlacement::gap);
+    setFixedSize(ContentWindow::fitting(*m_content).boundedTo(room));
     m_content->setGeometry(rect());
-    place();
+    move(MenuPlacement::topLeft(size(), m_icon, area));
 }
 
-void MenuWindow::settleLayouts()
-{
-    // A view that builds parts of itself as it comes on screen tells its parent of its new size
-    // only through a posted layout request, one level per turn of the event loop. Inner layouts
-    // first, so that each level measures the settled one inside it.
-    const QList<QWidget*> inner = m_content->findChildren<QWidget*>();
-    for (auto widget = inner.crbegin(); widget != inner.crend(); ++widget)
-        if (QLayout* layout = (*widget)->layout(); layout && (*widget)->isVisible())
-            layout->activate();
-    if (QLayout* layout = m_content->layout())
-        layout->activate();
-}
-
-void MenuWindow::place()
+QRect MenuWindow::available() const
 {
     QScreen* screen = m_icon.isValid() ? QGuiApplication::screenAt(m_icon.center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen)
-        move(MenuPlacement::topLeft(size(), m_icon, screen->availableGeometry()));
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 void MenuWindow::closeOnFocusLoss()
@@ -110,7 +98,7 @@ bool MenuWindow::event(QEvent* event)
 void MenuWindow::showEvent(QShowEvent* event)
 {
     // The content builds what it shows as it comes on screen; the window maps at its size.
-    settleLayouts();
+    ContentWindow::settle(*m_content);
     fitContent();
     QWidget::showEvent(event);
 }

@@ -5,7 +5,8 @@
 #include <QWidget>
 
 // The frameless window the tray icon opens: as wide and as high as its content (it follows the
-// content's changes), beside the icon, closed by Escape or when another window takes the focus.
+// content's changes) and at most as high as the screen, beside the icon, closed by Escape or when
+// another window takes the focus.
 class MenuWindow : public QWidget
 {
     Q_OBJECT
@@ -29,8 +30,8 @@ protected:
 
 private:
     void fitContent();
-    void settleLayouts();
-    void place();
+    // The free area of the screen with the tray icon.
+    QRect available() const;
     void closeOnFocusLoss();
     void dismiss();
 

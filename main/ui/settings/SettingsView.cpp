@@ -80,7 +80,7 @@ QLineEdit* field(const QString& name, const QString& placeholder)
 SettingsView::SettingsView(FritzModel& m, QWidget* parent) : QWidget(parent), m_model(m)
 {
     setWindowTitle(u"Zorvane Einstellungen"_s);
-    setFixedSize(480, 700);
+    setFixedWidth(designedSize.width());
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -116,6 +116,11 @@ SettingsView::SettingsView(FritzModel& m, QWidget* parent) : QWidget(parent), m_
     connect(&m_model, &FritzModel::restartSettled, this, &SettingsView::showOutcome);
     connect(&m_model, &FritzModel::passwordStored, this, &SettingsView::showStored);
     connect(&m_model, &FritzModel::accessChanged, this, &SettingsView::fillPassword);
+}
+
+QSize SettingsView::sizeHint() const
+{
+    return designedSize;
 }
 
 FormSection* SettingsView::accessSection()

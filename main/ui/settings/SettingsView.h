@@ -30,6 +30,10 @@ public:
     static QTime timeOfDay(int minutes);
     static int minutesOfDay(QTime time);
 
+    // Lower where the screen is (the form scrolls).
+    static constexpr QSize designedSize{480, 700};
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -2,18 +2,16 @@
 
 #include "model/FritzModel.h"
 #include "ui/tabs/SmartRow.h"
+#include "ui/widgets/FittingScrollArea.h"
 #include "ui/widgets/Section2.h"
-#include "ui/widgets/SlimScrollBar.h"
 #include "ui/widgets/ViewRefresh.h"
 
-#include <QApplication>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 SmartHomeTab::SmartHomeTab(FritzModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_scroll(new QScrollArea), m_rows(new QVBoxLayout)
+    : QWidget(parent), m_model(model), m_scroll(new FittingScrollArea), m_rows(new QVBoxLayout)
 {
     auto* list = new QWidget;
     list->setObjectName(u"rows"_s);
@@ -22,21 +20,7 @@ SmartHomeTab::SmartHomeTab(FritzModel& model, QWidget* parent)
     m_rows->setSpacing(rowSpacing);
 
     m_scroll->setObjectName(u"list"_s);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBar(new SlimScrollBar);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab stops at the rows' controls only
-    // The area shows the control Tab moves to only when the focus was inside it already: a
-    // control that takes the keyboard focus from outside is scrolled to here. A click does not
-    // scroll: what is clicked is in view.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && QGuiApplication::mouseButtons() == Qt::NoButton && m_scroll->widget()->isAncestorOf(now))
-            m_scroll->ensureWidgetVisible(now);
-    });
-    m_scroll->setWidget(list);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
+    m_scroll->setView(list);
 
     auto* section = new Section2(u"Smart Home"_s);
     section->addWidget(m_scroll);

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class FritzModel;
-class QScrollArea;
+class FittingScrollArea;
 class QVBoxLayout;
 class SmartRow;
 
@@ -27,7 +27,7 @@ private:
     void refresh();
 
     FritzModel& m_model;
-    QScrollArea* m_scroll;
+    FittingScrollArea* m_scroll;
     QVBoxLayout* m_rows;
     // Rows by device, so a row that stays keeps its widgets (hover, focus) across reloads.
     QHash<QString, SmartRow*> m_byKey;
