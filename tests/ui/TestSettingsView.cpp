@@ -283,7 +283,7 @@ private slots:
             << u"notifyInternet"_s << u"Mitteilung bei Internet-Ausfall"_s << true;
         QTest::newRow("notifyUpdate") << u"notifyUpdate"_s << u"Mitteilung bei FRITZ!OS-Update"_s << true;
         QTest::newRow("showRateInMenuBar")
-            << u"showRateInMenuBar"_s << u"Datenrate in der Menüleiste anzeigen"_s << false;
+            << u"showRateInMenuBar"_s << u"Datenrate in der Leiste anzeigen"_s << false;
     }
     void togglesAreBoundToTheirSettings()
     {

@@ -243,7 +243,7 @@ FormSection* SettingsView::homeSection()
 FormSection* SettingsView::generalSection()
 {
     auto* section = new FormSection(u"Allgemein"_s);
-    addToggle(section, u"Datenrate in der Menüleiste anzeigen"_s, u"showRateInMenuBar"_s,
+    addToggle(section, u"Datenrate in der Leiste anzeigen"_s, u"showRateInMenuBar"_s,
               &FritzModel::showRateInMenuBar, &FritzModel::setShowRateInMenuBar);
     m_launchAtLogin = new QCheckBox(u"Bei Anmeldung starten"_s);
     m_launchAtLogin->setObjectName(u"launchAtLogin"_s);
