@@ -137,6 +137,13 @@ FormSection* SettingsView::accessSection()
     m_saved = new Text(u"Gespeichert"_s, Look::TextStyle::Caption, Look::Tone::Green);
     m_saved->setObjectName(u"saved"_s);
     m_saved->setWordWrap(true);
+    m_saved->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // All the room left of the button, so the status wraps only when it is longer than that;
+    // kept while hidden, so the button stays at the right.
+    QSizePolicy room(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    room.setHeightForWidth(true);
+    room.setRetainSizeWhenHidden(true);
+    m_saved->setSizePolicy(room);
     m_saved->hide();
     m_save = new QPushButton(literal(u"Speichern & verbinden"_s));
     m_save->setObjectName(u"save"_s);
@@ -145,7 +152,7 @@ FormSection* SettingsView::accessSection()
     // The window's default button: Return anywhere in the window saves.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, m_save, &QPushButton::click);
-    section->addRow(lineOf({nullptr, m_saved, m_save}));
+    section->addRow(lineOf({m_saved, m_save}));
     return section;
 }
 
