@@ -235,17 +235,21 @@ private slots:
     void statusHasTheRoomLeftOfTheButton_data()
     {
         QTest::addColumn<QString>("status");
+        QTest::addColumn<Look::Tone>("tone");
         QTest::addColumn<bool>("oneLine");
-        QTest::newRow("saved") << u"Gespeichert"_s << true;
-        QTest::newRow("connected") << u"Verbunden"_s << true;
-        QTest::newRow("password not stored") << u"Kennwort nicht gespeichert"_s << true;
-        QTest::newRow("unreachable") << u"FRITZ!Box nicht erreichbar (fritz.box)"_s << true;
-        QTest::newRow("unreachable, long host")
-            << u"FRITZ!Box nicht erreichbar (router-im-keller.zuhause.example.org)"_s << false;
+        QTest::newRow("saved") << u"Gespeichert"_s << Look::Tone::Green << true;
+        QTest::newRow("connected") << u"Verbunden"_s << Look::Tone::Green << true;
+        QTest::newRow("password not stored") << u"Kennwort nicht gespeichert"_s << Look::Tone::Orange << true;
+        QTest::newRow("unreachable") << u"FRITZ!Box nicht erreichbar (fritz.box)"_s << Look::Tone::Orange
+                                     << true;
+        QTest::newRow("unreachable long host")
+            << u"FRITZ!Box nicht erreichbar (router-im-keller.zuhause.example.org)"_s << Look::Tone::Orange
+            << false;
     }
     void statusHasTheRoomLeftOfTheButton()
     {
         QFETCH(QString, status);
+        QFETCH(Look::Tone, tone);
         QFETCH(bool, oneLine);
         FritzModel model;
         SettingsView view(model);
@@ -256,6 +260,7 @@ private slots:
         const int right = save->geometry().right();
         // As a save and its outcome leave it.
         saved->setText(status);
+        saved->setTone(tone);
         saved->show();
         // Shown whole, however many lines it takes.
         QTRY_VERIFY(saved->height() >= saved->heightForWidth(saved->width()));
