@@ -8,7 +8,7 @@
 #   2. Started with the tray: no window opens by itself; clicking the icon opens the menu beside
 #      it with the keyboard focus, the arrow keys go from tab to tab, a screen reader finds a
 #      name for every control and list row on screen; clicking again closes it.
-#      With "Datenrate in der Menüleiste anzeigen" on, the rates stand beside the icon.
+#      With "Datenrate in der Leiste anzeigen" on, the rates stand beside the icon.
 #   3. A RING line on the call monitor: the pop-up shows the caller and the notice arrives.
 #   4. The tray host restarts: the icon comes back with the rates beside it.
 #   5. Under a window manager (openbox), a call while the menu is open: the menu stays open and

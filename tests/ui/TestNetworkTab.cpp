@@ -228,8 +228,8 @@ private slots:
             QCOMPARE(control->text(QAccessible::Name), expected[row]);
             QAccessibleInterface* qr =
                 QAccessible::queryAccessibleInterface(wlan->findChild<SymbolButton*>(u"qr"_s));
-            QCOMPARE(qr->text(QAccessible::Name), u"QR-Code zum Verbinden"_s);
-            QCOMPARE(qr->text(QAccessible::Description), expected[row]);
+            QCOMPARE(qr->text(QAccessible::Name), expected[row]);
+            QCOMPARE(qr->text(QAccessible::Description), u"QR-Code zum Verbinden"_s);
         }
         // A network without a band line is named by its name alone.
         model.setWlans({{4, u"Werkstatt"_s, true, QString(), false}});

@@ -4,6 +4,7 @@
 #include "support/QRReader.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
+#include "ui/app/ZorvaneApp.h"
 #include "ui/look/Look.h"
 #include "ui/tabs/WLANRow.h"
 #include "ui/widgets/Spinner.h"
@@ -39,18 +40,25 @@ QList<WLANInfo> infos(const QString& guests)
     return list;
 }
 
-// A model on the fake router with the household's WLANs loaded, and the window for it.
-struct Rig
+// A model on the fake router with the household's WLANs loaded.
+struct Household
 {
     HomeFixture f;
-    QRWindow window{f.model};
 
-    explicit Rig(const QList<WLAN>& wlans = household)
+    explicit Household(const QList<WLAN>& wlans = household)
     {
         f.home.setWLANs(wlans);
         f.model.setWlanCount(int(wlans.size()));
         HomeFixture::await(f.model.loadWLANs());
     }
+};
+
+// The household and the window for it.
+struct Rig : Household
+{
+    QRWindow window{f.model};
+
+    using Household::Household;
     void open()
     {
         window.show();
@@ -259,6 +267,35 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), rig.reveal());
         QTest::keyClick(rig.reveal(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), rig.passwordText());
+    }
+
+    // Opened as the program opens it, the window hands the keyboard to its first control once the
+    // code is there: no Tab needed before Space or Return work.
+    void opensWithItsFirstControlFocused_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Space") << Qt::Key_Space;
+        QTest::newRow("Return") << Qt::Key_Return;
+    }
+    void opensWithItsFirstControlFocused()
+    {
+        QFETCH(Qt::Key, key);
+        Household home;
+        Settings::shared().setValue(WLANRow::qrKey, 1);
+        ZorvaneApp app(home.f.model);
+        app.openWindow(u"qr"_s);
+        QWidget* window = nullptr;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->isVisible() && shown->findChild<QRWindow*>())
+                window = shown;
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_VERIFY(window->findChild<QWidget*>(u"result"_s)->isVisible());
+        auto* reveal = window->findChild<QPushButton*>(u"reveal"_s);
+        QCOMPARE(QApplication::focusWidget(), reveal);
+        QTest::keyClick(window->windowHandle(), key);
+        QCOMPARE(window->findChild<WrappedText*>(u"password"_s)->text(), u"geheim;1"_s);
+        QCOMPARE(QApplication::focusWidget(), reveal);
     }
 
     void passwordOnRequestOnly()

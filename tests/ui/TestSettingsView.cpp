@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -28,6 +29,7 @@
 #include <QTimeEdit>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -228,6 +230,55 @@ private slots:
         QVERIFY(!saved->isVisible());
     }
 
+    // Whatever the save led to, the status stands right next to the button with all the room left
+    // of it: one line while it fits there, wrapped only when it is longer, never over the button.
+    void statusHasTheRoomLeftOfTheButton_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<Look::Tone>("tone");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("saved") << u"Gespeichert"_s << Look::Tone::Green << true;
+        QTest::newRow("connected") << u"Verbunden"_s << Look::Tone::Green << true;
+        QTest::newRow("password not stored") << u"Kennwort nicht gespeichert"_s << Look::Tone::Orange << true;
+        QTest::newRow("unreachable") << u"FRITZ!Box nicht erreichbar (fritz.box)"_s << Look::Tone::Orange
+                                     << true;
+        QTest::newRow("unreachable long host")
+            << u"FRITZ!Box nicht erreichbar (router-im-keller.zuhause.example.org)"_s << Look::Tone::Orange
+            << false;
+    }
+    void statusHasTheRoomLeftOfTheButton()
+    {
+        QFETCH(QString, status);
+        QFETCH(Look::Tone, tone);
+        QFETCH(bool, oneLine);
+        FritzModel model;
+        SettingsView view(model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* saved = find<Text>(view, u"saved"_s);
+        auto* save = find<QPushButton>(view, u"save"_s);
+        const int right = save->geometry().right();
+        // As a save and its outcome leave it.
+        saved->setText(status);
+        saved->setTone(tone);
+        saved->show();
+        // Shown whole, however many lines it takes.
+        QTRY_VERIFY(saved->height() >= saved->heightForWidth(saved->width()));
+
+        QCOMPARE(save->geometry().right(), right);
+        const int room = save->x() - saved->parentWidget()->layout()->spacing();
+        QCOMPARE(saved->x(), 0);
+        QCOMPARE(saved->geometry().right(), room - 1);
+        QCOMPARE(saved->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(saved->fontMetrics().horizontalAdvance(status) <= room, oneLine);
+        const int lineHigh = saved->heightForWidth(std::numeric_limits<short>::max());
+        QCOMPARE(saved->heightForWidth(saved->width()) == lineHigh, oneLine);
+        const QString shot =
+            u"settings-status-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        ViewShots::save(&view, shot + u"-light"_s, 1);
+        ViewShots::save(&view, shot + u"-dark"_s, 2);
+    }
+
     void openingAgainDropsUnsavedEdits()
     {
         FritzModel model;
@@ -283,7 +334,7 @@ private slots:
             << u"notifyInternet"_s << u"Mitteilung bei Internet-Ausfall"_s << true;
         QTest::newRow("notifyUpdate") << u"notifyUpdate"_s << u"Mitteilung bei FRITZ!OS-Update"_s << true;
         QTest::newRow("showRateInMenuBar")
-            << u"showRateInMenuBar"_s << u"Datenrate in der Menüleiste anzeigen"_s << false;
+            << u"showRateInMenuBar"_s << u"Datenrate in der Leiste anzeigen"_s << false;
     }
     void togglesAreBoundToTheirSettings()
     {

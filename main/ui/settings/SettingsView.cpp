@@ -143,6 +143,13 @@ FormSection* SettingsView::accessSection()
     m_saved = new Text(u"Gespeichert"_s, Look::TextStyle::Caption, Look::Tone::Green);
     m_saved->setObjectName(u"saved"_s);
     m_saved->setWordWrap(true);
+    m_saved->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // All the room left of the button, so the status wraps only when it is longer than that;
+    // kept while hidden, so the button stays at the right.
+    QSizePolicy room(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    room.setHeightForWidth(true);
+    room.setRetainSizeWhenHidden(true);
+    m_saved->setSizePolicy(room);
     m_saved->hide();
     m_save = new QPushButton(literal(u"Speichern & verbinden"_s));
     m_save->setObjectName(u"save"_s);
@@ -151,7 +158,7 @@ FormSection* SettingsView::accessSection()
     // The window's default button: Return anywhere in the window saves.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, m_save, &QPushButton::click);
-    section->addRow(lineOf({nullptr, m_saved, m_save}));
+    section->addRow(lineOf({m_saved, m_save}));
     return section;
 }
 
@@ -249,7 +256,7 @@ FormSection* SettingsView::homeSection()
 FormSection* SettingsView::generalSection()
 {
     auto* section = new FormSection(u"Allgemein"_s);
-    addToggle(section, u"Datenrate in der Menüleiste anzeigen"_s, u"showRateInMenuBar"_s,
+    addToggle(section, u"Datenrate in der Leiste anzeigen"_s, u"showRateInMenuBar"_s,
               &FritzModel::showRateInMenuBar, &FritzModel::setShowRateInMenuBar);
     m_launchAtLogin = new QCheckBox(u"Bei Anmeldung starten"_s);
     m_launchAtLogin->setObjectName(u"launchAtLogin"_s);

@@ -3,7 +3,6 @@
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
 #include "model/Settings.h"
-#include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
@@ -29,7 +28,8 @@ WLANRow::WLANRow(FritzModel& model, OpenWindow openWindow, QWidget* parent)
     m_qr->setFlat(true);
     m_qr->setIconSize(QSize(14, 14));
     m_qr->setTone(Look::Tone::Accent);
-    Accessibility::setHelp(m_qr, u"QR-Code zum Verbinden"_s);
+    // The tooltip doubles as the description: the name is the network, as the switch's is.
+    m_qr->setToolTip(u"QR-Code zum Verbinden"_s);
     m_switch->setObjectName(u"switch"_s);
 
     auto* row = new QHBoxLayout(this);
@@ -55,7 +55,7 @@ void WLANRow::setWLAN(const WLANInfo& wlan)
     shown.removeAll(QString());
     const QString name = shown.join(u", "_s);
     m_switch->setAccessibleName(name);
-    m_qr->setAccessibleDescription(name);
+    m_qr->setAccessibleName(name);
     m_qr->setEnabled(wlan.enabled);
     m_switch->setOn(wlan.enabled);
 }

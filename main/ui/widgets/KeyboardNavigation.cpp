@@ -47,6 +47,16 @@ void putInOrder(QWidget* window)
         QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
+void focusFirst(QWidget* window)
+{
+    for (QWidget* stop : KeyboardNavigation::tabStops(window)) {
+        if (stop->isVisible() && stop->isEnabled()) {
+            stop->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
 bool movesFocus(int key)
 {
     switch (key) {
@@ -98,6 +108,9 @@ bool KeyboardNavigation::eventFilter(QObject* watched, QEvent* event)
         // The window gives the focus to the first control of its chain when it opens.
         if (widget == window)
             putInOrder(window);
+        // A window that opened with nothing to focus gives it to the first control that appears.
+        else if (window->isActiveWindow() && !window->focusWidget())
+            focusFirst(window);
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);

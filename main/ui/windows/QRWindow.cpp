@@ -164,6 +164,8 @@ void QRWindow::showState()
         m_ssid->setText(RouterText::oneLine(m_result->ssid));
         m_image->setCode(m_result->image);
         m_password->setText(m_showPW ? m_result->password : hidden);
+        // The bullets are nothing to select or copy: the text is a stop for Tab while the key shows.
+        m_password->setFocusPolicy(m_showPW ? Qt::StrongFocus : Qt::NoFocus);
         m_reveal->setText(m_showPW ? u"Verbergen"_s : u"Kennwort zeigen"_s);
         m_passwordRow->setVisible(!m_result->password.isEmpty());
     } else if (m_error) {
