@@ -1,3 +1,4 @@
+#include "Version.h"
 #include "devmodes/DemoShots.h"
 #include "devmodes/LaunchMode.h"
 #include "devmodes/SelfTest.h"
@@ -37,7 +38,7 @@ int main(int argc, char* argv[])
     app.setApplicationName(QStringLiteral("Zorvane"));
     app.setOrganizationName(QStringLiteral("Zorvane"));
     // Lets the desktop match the program's windows to its installed entry and icon.
-    app.setDesktopFileName(QStringLiteral("zorvane"));
+    app.setDesktopFileName(QStringLiteral(ZORVANE_DESKTOP_ENTRY));
     // A tray utility keeps running with no window open.
     app.setQuitOnLastWindowClosed(false);
     Translations::installGerman(app);
