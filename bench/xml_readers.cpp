@@ -1,12 +1,14 @@
 // Reads a generated phone book of 10,000 contacts and a host list of 2,000 hosts with XMLRecords
 // and with the full readers the program runs on them (XMLRecords::parse followed by
 // PhonebookRules::merge or HostRules::read),
-// each against a bare QXmlStreamReader pass over the same bytes, and prints the times and ratios.
+// each against a bare QXmlStreamReader pass over the same bytes, and prints the times and ratios;
+// and the XML repair alone on the clean phone book.
 #include "helpers/BenchClock.h"
 #include "model/HostRules.h"
 #include "model/PhonebookRules.h"
 #include "router/XMLLeaves.h"
 #include "router/XMLRecords.h"
+#include "router/XMLRepair.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -124,6 +126,11 @@ int main()
             QStringLiteral("PhonebookRules::merge (the program's reader)"), [&] {
                 return PhonebookRules::merge({}, XMLRecords::parse(book, QStringLiteral("contact"))).size();
             });
+    // The repair alone: a clean list is looked through and not copied.
+    const auto [bare, repair] =
+        best([&] { return barePass(book); }, [&] { return XMLRepair::repaired(book).size(); });
+    out << "  XMLRepair on the clean phone book " << QString::number(repair, 'f', 2) << " ms ("
+        << QString::number(repair / bare * 100, 'f', 1) << " % of the bare reader)\n";
     const QByteArray hosts = hostList(2000);
     compare(out, "host list", hosts, QStringLiteral("Item"), 2000,
             QStringLiteral("HostRules::read (the program's reader)"),

@@ -389,6 +389,10 @@ private:
     // both fetched off the GUI thread. A ring notice posted without the name is replaced.
     QCoro::Task<> completeCaller(LiveCall call, bool noticed);
     void noticeRing(const LiveCall& call);
+    // A notice under `category` ("MISSED", "TAM") that offers to call back, as long as the number
+    // can be dialled; its action dials what click-to-dial would.
+    void notifyWithCallBack(const QString& title, const QString& body, const QString& id,
+                            const QString& category, const QString& number);
     // Ends a live call as its DISCONNECT line does and removes it after a while.
     void endCall(const QString& id);
     // The call monitor's connection is gone, and with it the DISCONNECT lines of its calls.

@@ -128,9 +128,8 @@ void FritzModel::endCall(const QString& id)
     const LiveCall ended = call;
     setLiveCalls(std::move(calls));
     if (missed) {
-        notify(u"Verpasster Anruf"_s, missedBody(ended), u"call-"_s + id,
-               ended.number.isEmpty() ? std::nullopt : std::optional(u"MISSED"_s),
-               {{u"number"_s, ended.number}});
+        notifyWithCallBack(u"Verpasster Anruf"_s, missedBody(ended), u"call-"_s + id, u"MISSED"_s,
+                           ended.number);
     }
 
     const CallDelays& delays = CallDelays::current();

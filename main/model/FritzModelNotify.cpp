@@ -1,5 +1,6 @@
 #include "model/FritzModel.h"
 #include "model/Notifier.h"
+#include "model/PhoneNumber.h"
 #include "model/Settings.h"
 
 using namespace Qt::StringLiterals;
@@ -8,6 +9,14 @@ void FritzModel::notify(const QString& title, const QString& body, const QString
                         const std::optional<QString>& category, const QHash<QString, QString>& userInfo)
 {
     m_notifier->post({id, title, body, category, userInfo});
+}
+
+void FritzModel::notifyWithCallBack(const QString& title, const QString& body, const QString& id,
+                                    const QString& category, const QString& number)
+{
+    const QString dialable = PhoneNumber::dialable(number);
+    notify(title, body, id, dialable.isEmpty() ? std::nullopt : std::optional(category),
+           {{u"number"_s, dialable}});
 }
 
 void FritzModel::notifyOnce(const QString& key, const QString& title, const QString& body)

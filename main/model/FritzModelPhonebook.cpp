@@ -36,17 +36,6 @@ ListSource callList()
     return source;
 }
 
-// What click-to-dial sends: number characters and "+", "*", "#".
-QString dialable(const QString& number)
-{
-    QString kept;
-    for (const char32_t c : number.toUcs4()) {
-        if (QChar::isNumber(c) || c == U'+' || c == U'*' || c == U'#')
-            kept.append(QChar::fromUcs4(c));
-    }
-    return kept;
-}
-
 CallEntry::Kind callKind(const QString& type)
 {
     if (type == u"1" || type == u"9")
@@ -190,7 +179,7 @@ QCoro::Task<> FritzModel::loadPhones()
 
 void FritzModel::dial(const QString& number)
 {
-    const QString digits = dialable(number);
+    const QString digits = PhoneNumber::dialable(number);
     if (digits.isEmpty())
         return;
     perform(u"Wählen"_s, [model = QPointer(this), router = client(), phone = dialPhone(), digits] {

@@ -104,13 +104,12 @@ QCoro::Task<> FritzModel::loadTAM()
         for (const TAMMessage& message : std::as_const(messages)) {
             if (!message.isNew || m_seenTAM->contains(message.id()))
                 continue;
-            notify(
+            notifyWithCallBack(
                 u"Neue Nachricht auf dem Anrufbeantworter"_s,
                 NoticeText::joined({NoticeText::firstShown({message.name, message.number}, u"Unbekannt"_s),
                                     NoticeText::around({}, RouterText::inNotice(message.duration), u" Min")},
                                    u" · "),
-                u"tam-"_s + message.id(), message.number.isEmpty() ? std::nullopt : std::optional(u"TAM"_s),
-                {{u"number"_s, message.number}});
+                u"tam-"_s + message.id(), u"TAM"_s, message.number);
         }
     }
     QSet<QString> seen = m_seenTAM.value_or(QSet<QString>());

@@ -1,5 +1,6 @@
 #include "model/Notifier.h"
 
+#include "Version.h"
 #include "router/BusSignal.h"
 
 #include <QDBusConnection>
@@ -66,9 +67,12 @@ void Notifier::post(const Notice& notice)
 void Notifier::send(const Notice& notice)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, u"Notify"_s);
-    call << u"Zorvane"_s << m_serverIDs.value(notice.id) << QString() << notice.title << escape(notice.body)
-         << actions(notice.category) << QVariantMap{{u"sound-name"_s, u"message-new-instant"_s}}
-         << qint32(-1);
+    // The installed icon and desktop entry by name: the server shows the program's icon and can
+    // group and configure its notices.
+    const QVariantMap hints{{u"sound-name"_s, u"message-new-instant"_s},
+                            {u"desktop-entry"_s, QStringLiteral(ZORVANE_DESKTOP_ENTRY)}};
+    call << u"Zorvane"_s << m_serverIDs.value(notice.id) << QStringLiteral(ZORVANE_ICON_NAME) << notice.title
+         << escape(notice.body) << actions(notice.category) << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(connection().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, notice](QDBusPendingCallWatcher* call) {
         call->deleteLater();

@@ -10,8 +10,9 @@ class QDBusPendingCallWatcher;
 
 // Desktop notices over org.freedesktop.Notifications. A notice posted under an identifier
 // replaces the one last posted under it; the categories "MISSED" and "TAM" offer the action
-// "callback" ("Zurückrufen"), which hands back the notice's "number". Calls are asynchronous;
-// without a notification server a notice is lost silently.
+// "callback" ("Zurückrufen"), which hands back the notice's "number". Every notice names the
+// program's installed icon and desktop entry. Calls are asynchronous; without a notification
+// server a notice is lost silently.
 class Notifier : public QObject
 {
     Q_OBJECT

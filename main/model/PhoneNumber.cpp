@@ -29,4 +29,16 @@ QString normalize(const QString& number)
     return national(international(number));
 }
 
+QString dialable(const QString& number)
+{
+    if (number.contains(QChar::ReplacementCharacter))
+        return {};
+    QString kept;
+    for (const char32_t c : number.toUcs4()) {
+        if (QChar::isNumber(c) || c == U'+' || c == U'*' || c == U'#')
+            kept.append(QChar::fromUcs4(c));
+    }
+    return kept;
+}
+
 } // namespace PhoneNumber

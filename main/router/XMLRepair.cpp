@@ -1,5 +1,6 @@
 #include "router/XMLRepair.h"
 
+#include <QVarLengthArray>
 #include <array>
 #include <optional>
 
@@ -96,21 +97,31 @@ Sequence sequenceAt(QByteArrayView bytes, qsizetype at)
     return {length, c};
 }
 
-// The length of a character reference ("&#27;", "&#x1B;") at `at` that names a character XML
-// does not admit, else 0. A malformed reference is left to the reader.
-qsizetype badReferenceAt(QByteArrayView bytes, qsizetype at)
+// Characters that can stand between "&" and ";" of a reference: "#", "x" and the digits of a
+// character reference, the ASCII characters of an entity's name.
+constexpr std::array<bool, 128> inReference = [] {
+    std::array<bool, 128> in{};
+    for (int byte = 0; byte < 128; ++byte)
+        in[byte] = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+                   (byte >= 'A' && byte <= 'Z') || byte == '#' || byte == '_' || byte == '-' || byte == '.' ||
+                   byte == ':';
+    return in;
+}();
+
+// Whether the text between "&" and ";" is a character reference ("#27", "#x1B") to a character XML
+// does not admit. A malformed reference is left to the reader.
+bool namesRefusedCharacter(QByteArrayView reference)
 {
-    qsizetype i = at + 1;
-    if (i >= bytes.size() || bytes[i] != '#')
-        return 0;
-    ++i;
-    const bool hex = i < bytes.size() && bytes[i] == 'x';
+    if (!reference.startsWith('#'))
+        return false;
+    reference = reference.sliced(1);
+    const bool hex = reference.startsWith('x');
     if (hex)
-        ++i;
-    const qsizetype digits = i;
+        reference = reference.sliced(1);
+    if (reference.isEmpty())
+        return false;
     char32_t value = 0;
-    for (; i < bytes.size(); ++i) {
-        const char d = bytes[i];
+    for (const char d : reference) {
         int digit = -1;
         if (d >= '0' && d <= '9')
             digit = d - '0';
@@ -119,13 +130,11 @@ qsizetype badReferenceAt(QByteArrayView bytes, qsizetype at)
         else if (hex && d >= 'A' && d <= 'F')
             digit = d - 'A' + 10;
         if (digit < 0)
-            break;
+            return false;
         // Anything beyond the last character stays beyond it.
         value = qMin<char32_t>(value * (hex ? 16 : 10) + digit, 0x110000);
     }
-    if (i == digits || i >= bytes.size() || bytes[i] != ';')
-        return 0;
-    return isXmlCharacter(value) ? 0 : i + 1 - at;
+    return !isXmlCharacter(value);
 }
 
 // Control characters XML does not admit, the start of a reference, and every byte beyond ASCII.
@@ -136,57 +145,149 @@ constexpr std::array<bool, 256> needsALook = [] {
     return look;
 }();
 
+// One pass over a document, copying it only from the first repair on.
+class Repair
+{
+public:
+    Repair(QByteArrayView xml, Encoding encoding) : m_xml(xml), m_encoding(encoding) {}
+
+    QByteArray run()
+    {
+        for (qsizetype i = 0; i < m_xml.size();) {
+            if (m_openReferences.isEmpty()) {
+                while (i < m_xml.size() && !needsALook[uchar(m_xml[i])])
+                    ++i;
+                if (i == m_xml.size())
+                    break;
+            }
+            i += look(i);
+        }
+        if (!m_repairing)
+            return QByteArray::fromRawData(m_xml.data(), m_xml.size());
+        return m_out.append(m_xml.sliced(m_copied));
+    }
+
+    bool changed() const { return m_repairing; }
+
+private:
+    // Handles the byte at `at`; returns how many bytes it took.
+    qsizetype look(qsizetype at)
+    {
+        const auto byte = uchar(m_xml[at]);
+        if (byte == '&') {
+            m_openReferences.append(outputAt(at));
+        } else if (byte == ';' && !m_openReferences.isEmpty()) {
+            closeReference(at);
+        } else if (byte < 0x80 && !isXmlCharacter(byte)) {
+            replace(at, 1, {});
+        } else if (byte < 0x80) {
+            if (!inReference[byte])
+                m_openReferences.clear();
+        } else if (m_encoding != Encoding::Utf8) {
+            m_openReferences.clear();
+        } else {
+            const Sequence sequence = sequenceAt(m_xml, at);
+            // Markup takes no U+FFFD: in a tag or a reference the bad bytes go.
+            if (!sequence.character)
+                replace(at, sequence.length,
+                        m_openReferences.isEmpty() && !insideTag(at) ? "\xEF\xBF\xBD" : "");
+            else if (!isXmlCharacter(*sequence.character))
+                replace(at, sequence.length, {});
+            else
+                m_openReferences.clear();
+            return sequence.length;
+        }
+        return 1;
+    }
+
+    // The ";" at `at` ends the reference last opened. Judged as the reader will see it, after the
+    // bytes that go are gone: one that names a character XML does not admit goes as a whole, and
+    // the reference opened before it, if any, reads on as if it had never been there.
+    void closeReference(qsizetype at)
+    {
+        const qsizetype start = m_openReferences.back();
+        m_openReferences.removeLast();
+        if (namesRefusedCharacter(output(start + 1, at))) {
+            cut(start, at + 1);
+            return;
+        }
+        m_openReferences.clear();
+    }
+
+    // Where the byte at `at` lands in the output.
+    qsizetype outputAt(qsizetype at) const { return m_repairing ? m_out.size() + at - m_copied : at; }
+
+    // The output from position `from` up to where the byte at `at` lands.
+    QByteArrayView output(qsizetype from, qsizetype at)
+    {
+        if (!m_repairing)
+            return m_xml.sliced(from, at - from);
+        m_out.append(m_xml.sliced(m_copied, at - m_copied));
+        m_copied = at;
+        return QByteArrayView(m_out).sliced(from);
+    }
+
+    void replace(qsizetype at, qsizetype length, QByteArrayView by)
+    {
+        startRepairing();
+        m_out.append(m_xml.sliced(m_copied, at - m_copied)).append(by);
+        m_copied = at + length;
+    }
+
+    // Drops the output from position `from` on, and the input up to `end`.
+    void cut(qsizetype from, qsizetype end)
+    {
+        startRepairing();
+        m_out.append(m_xml.sliced(m_copied, end - m_copied));
+        m_out.truncate(from);
+        m_copied = end;
+    }
+
+    void startRepairing()
+    {
+        if (!m_repairing)
+            m_out.reserve(m_xml.size());
+        m_repairing = true;
+    }
+
+    // Where a tag is open is only looked up at a bad byte, reading on from the last one.
+    bool insideTag(qsizetype at)
+    {
+        for (; m_tagsRead < at; ++m_tagsRead) {
+            if (m_xml[m_tagsRead] == '<' || m_xml[m_tagsRead] == '>')
+                m_inTag = m_xml[m_tagsRead] == '<';
+        }
+        return m_inTag;
+    }
+
+    QByteArrayView m_xml;
+    Encoding m_encoding;
+    QByteArray m_out;
+    bool m_repairing = false;
+    qsizetype m_copied = 0; // input before this is in m_out
+    qsizetype m_tagsRead = 0;
+    bool m_inTag = false;
+    // Output positions of the "&" of references not yet ended, the last opened last: a reference
+    // that goes lets the one before it read on.
+    QVarLengthArray<qsizetype, 4> m_openReferences;
+};
+
 } // namespace
 
 QByteArray XMLRepair::repaired(QByteArrayView xml)
 {
-    const Encoding encoding = encodingOf(xml);
-    if (encoding == Encoding::Wide)
+    const Encoding declared = encodingOf(xml);
+    if (declared == Encoding::Wide)
         return QByteArray::fromRawData(xml.data(), xml.size());
-    QByteArray out;
-    bool repairing = false;
-    qsizetype copied = 0; // xml before this is in `out`
-    const auto replace = [&](qsizetype at, qsizetype length, QByteArrayView by) {
-        if (!repairing)
-            out.reserve(xml.size());
-        repairing = true;
-        out.append(xml.sliced(copied, at - copied)).append(by);
-        copied = at + length;
-    };
-    // Where a tag is open is only looked up at a bad byte, reading on from the last one.
-    qsizetype tagsRead = 0;
-    bool inTag = false;
-    const auto insideTag = [&](qsizetype at) {
-        for (; tagsRead < at; ++tagsRead) {
-            if (xml[tagsRead] == '<' || xml[tagsRead] == '>')
-                inTag = xml[tagsRead] == '<';
-        }
-        return inTag;
-    };
-    for (qsizetype i = 0; i < xml.size();) {
-        const auto byte = uchar(xml[i]);
-        if (!needsALook[byte]) {
-            ++i;
-        } else if (byte == '&') {
-            const qsizetype length = badReferenceAt(xml, i);
-            if (length > 0)
-                replace(i, length, {});
-            i += qMax<qsizetype>(length, 1);
-        } else if (byte < 0x80) {
-            replace(i, 1, {});
-            ++i;
-        } else if (encoding != Encoding::Utf8) {
-            ++i;
-        } else {
-            const Sequence sequence = sequenceAt(xml, i);
-            if (!sequence.character)
-                replace(i, sequence.length, insideTag(i) ? "" : "\xEF\xBF\xBD");
-            else if (!isXmlCharacter(*sequence.character))
-                replace(i, sequence.length, {});
-            i += sequence.length;
-        }
-    }
-    if (!repairing)
-        return QByteArray::fromRawData(xml.data(), xml.size());
-    return out.append(xml.sliced(copied));
+    Repair first(xml, declared);
+    QByteArray once = first.run();
+    if (!first.changed())
+        return once;
+    // What went may have changed the encoding the declaration names, and the reader goes by that.
+    const Encoding read = encodingOf(once);
+    if (read == declared || read == Encoding::Wide)
+        return once;
+    Repair second(once, read);
+    QByteArray twice = second.run();
+    return second.changed() ? twice : once;
 }

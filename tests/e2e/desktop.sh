@@ -143,6 +143,11 @@ if [ "${1:-}" = session ]; then
     echo "16.12.26 12:00:00;RING;0;030123456;987654;SIP0;" >"$FIFO"
     showing "030123456" || fail "no pop-up shows the caller"
     wait_for 10 grep -q "📞 Anruf von" "$OUT/notices" || fail "no ring notice reached the notification server"
+    # It names the icon and the desktop entry that `cmake --install` puts where the desktop finds them.
+    entry="$here/../../resources/zorvane.desktop"
+    names="$(sed -n 's/^Icon=//p' "$entry")"$'\t'"$(basename "$entry" .desktop)"
+    awk -F '\t' -v names="$names" '$1 ~ /^📞 Anruf von/ && $3 "\t" $4 != names {exit 1}' "$OUT/notices" ||
+        fail "the ring notice does not name the installed icon and desktop entry ($names): $(cat "$OUT/notices")"
     shot 4-ring
     echo "16.12.26 12:00:05;DISCONNECT;0;0;" >"$FIFO"
 

@@ -359,6 +359,51 @@ private slots:
                  u"01705550001"_s);
     }
 
+    // Over the monitor's stream: a missed call offers "Zurückrufen" only for a number that can be
+    // dialled, and the action dials what click-to-dial would.
+    void callBackOnlyForADialableNumber_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QString>("dialled"); // empty: no action
+        QTest::newRow("written with separators") << QByteArray("030 / 123-45") << u"03012345"_s;
+        QTest::newRow("plus, star and hash") << QByteArray("+49 30 *31#") << u"+4930*31#"_s;
+        QTest::newRow("control characters only") << QByteArray("\x1b\x07") << QString();
+        QTest::newRow("not UTF-8") << QByteArray("0301\xff\xfe"
+                                                 "234")
+                                   << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void callBackOnlyForADialableNumber()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(QString, dialled);
+        static int connection = 40;
+        const QByteArray id = QByteArray::number(++connection);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_monitor.connections().isEmpty(), 10000);
+        m_monitor.send("d;RING;" + id + ';' + number + ";555;SIP0;\n");
+        QVERIFY(m_notices.waitForCount(1));
+        m_monitor.send("d;DISCONNECT;" + id + ";0;\n");
+        QVERIFY(m_notices.waitForCount(2));
+        const NotificationRecorder::Notice missed = m_notices.notices()[1];
+        QCOMPARE(missed.summary, u"Verpasster Anruf"_s);
+        const QStringList callbackAction{u"callback"_s, u"Zurückrufen"_s};
+        QCOMPARE(missed.actions, dialled.isEmpty() ? QStringList() : callbackAction);
+
+        const qsizetype before = m_rig.telephony->actions().size();
+        m_notices.invokeAction(missed.id, u"callback"_s);
+        QString expected = dialled;
+        if (dialled.isEmpty()) {
+            // Chosen anyway, then on a notice with a number: the router dials only that one.
+            expected = u"0899"_s;
+            model().notify(u"Verpasster Anruf"_s, {}, u"call-later"_s, u"MISSED"_s,
+                           {{u"number"_s, expected}});
+            QVERIFY(m_notices.waitForCount(3));
+            m_notices.invokeAction(m_notices.notices()[2].id, u"callback"_s);
+        }
+        QTRY_COMPARE(m_rig.telephony->actions().size(), before + 1);
+        QCOMPARE(m_rig.telephony->actions().last().arguments.value(u"NewX_AVM-DE_PhoneNumber"_s), expected);
+    }
+
     void duringDoNotDisturb()
     {
         model().setDndManual(true);

@@ -62,6 +62,11 @@ private slots:
         QCOMPARE(notice.actions, actions);
         QCOMPARE(notice.hints.value(u"sound-name"_s).toString(), u"message-new-instant"_s);
         QCOMPARE(notice.expireTimeout, -1);
+        // The server finds the program's icon and desktop entry by the names they are installed under.
+        QCOMPARE(notice.appIcon, u"zorvane"_s);
+        const QVariant entry = notice.hints.value(u"desktop-entry"_s);
+        QCOMPARE(entry.typeId(), QMetaType::QString);
+        QCOMPARE(entry.toString(), u"zorvane"_s);
     }
 
     void identifierReplacesItsLastNotice()

@@ -117,17 +117,35 @@ private slots:
         QCOMPARE(m_notices.notices().size(), 3);
     }
 
+    // "Zurückrufen" only for a number that can be dialled; it dials what click-to-dial would.
+    void calledBack_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("dialled"); // empty: no action
+        QTest::newRow("written with a blank") << u"0301 9"_s << u"03019"_s;
+        QTest::newRow("a character lost on the way") << u"0301\uFFFD9"_s << QString();
+        QTest::newRow("nothing to dial") << u"unbekannt"_s << QString();
+    }
     void calledBack()
     {
+        QFETCH(QString, number);
+        QFETCH(QString, dialled);
         freshStart();
+        telephony().setMachines({{u"0"_s, u"1"_s, {}}});
         QCoro::waitFor(model().loadTAM());
-        telephony().setMachines({{u"0"_s, u"1"_s, {message(u"9"_s, u"Anna"_s, u"0301 9"_s)}}});
+        telephony().setMachines({{u"0"_s, u"1"_s, {message(u"9"_s, u"Anna"_s, number)}}});
         QCoro::waitFor(model().loadTAM());
         QVERIFY(m_notices.waitForCount(1));
+        const NotificationRecorder::Notice notice = m_notices.notices()[0];
+        QCOMPARE(notice.body, u"Anna · 1 Min"_s);
+        if (dialled.isEmpty()) {
+            QVERIFY(notice.actions.isEmpty());
+            return;
+        }
         const qsizetype before = telephony().actions().size();
-        m_notices.invokeAction(m_notices.notices()[0].id, u"callback"_s);
+        m_notices.invokeAction(notice.id, u"callback"_s);
         QTRY_COMPARE(telephony().actions().size(), before + 1);
-        QCOMPARE(telephony().actions().last().arguments.value(u"NewX_AVM-DE_PhoneNumber"_s), u"03019"_s);
+        QCOMPARE(telephony().actions().last().arguments.value(u"NewX_AVM-DE_PhoneNumber"_s), dialled);
     }
 
     // A message seen while announcements were off stays unannounced.

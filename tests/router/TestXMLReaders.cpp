@@ -1,10 +1,77 @@
 #include "router/XMLLeaves.h"
 #include "router/XMLRecords.h"
+#include "router/XMLRepair.h"
 
 #include <QTest>
+#include <QXmlStreamReader>
+#include <random>
 
 using Leaves = XMLLeaves::Map;
 using Records = QList<XMLRecords::Record>;
+
+namespace {
+// Call lists made at random from a fixed seed, their texts and attributes full of references
+// (taken, refused and named), then spoilt by control bytes and bytes that are not UTF-8 put
+// anywhere between the list's first and last byte, inside tags and references too.
+class SpoiltLists
+{
+public:
+    // The list and the number of calls in it.
+    std::pair<QByteArray, int> next()
+    {
+        static const QList<QByteArray> texts{
+            "Anna", " ",    "M\xc3\xbcller", "&amp;",    "&lt;",       "&#228;",   "&#xE4;", "&#x1B;",
+            "&#1;", "&#0;", "&#xFFFE;",      "&#xD800;", "&#1114112;", "&#x0041;", "&#65;",  "0301234"};
+        static const QList<QByteArray> spoilers{"\x1b",     "\x01",         QByteArray(1, '\0'), "\xff",
+                                                "\xc0\x80", "\xed\xa0\x80", "\xef\xbf\xbe",      "\xe2\x82"};
+        const auto text = [this](int most) {
+            QByteArray joined;
+            for (int n = below(most + 1); n > 0; --n)
+                joined += pick(texts);
+            return joined;
+        };
+        const int calls = 1 + below(4);
+        QByteArray list = "<List>";
+        for (int i = 0; i < calls; ++i)
+            list += "<Call id=\"" + text(2) + "\"><Name>" + text(4) + "</Name><Number>" + text(2) +
+                    "</Number></Call>\n";
+        list += "</List>";
+        // Spoilers go between bytes of the clean list, never into one another.
+        QList<qsizetype> places;
+        for (int n = 1 + below(6); n > 0; --n)
+            places.append(1 + below(int(list.size()) - 1));
+        std::sort(places.begin(), places.end(), std::greater());
+        for (const qsizetype place : places)
+            list.insert(place, pick(spoilers));
+        return {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + list, calls};
+    }
+
+    // Bytes of no shape from the pieces a repair looks at.
+    QByteArray noise()
+    {
+        static const QList<QByteArray> pieces{"&", "&#", "&#x", "#", "x",    "1",    "B",    ";",    "<",
+                                              ">", "a",  "=\"", " ", "\x1b", "\xff", "\xc3", "\xa9", "\x80"};
+        QByteArray bytes;
+        for (int n = below(25); n > 0; --n)
+            bytes += pick(pieces);
+        return bytes;
+    }
+
+private:
+    int below(int bound) { return int(m_random() % unsigned(bound)); }
+    QByteArray pick(const QList<QByteArray>& from) { return from[below(int(from.size()))]; }
+
+    std::minstd_rand m_random{37};
+};
+
+bool readsWithoutError(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+} // namespace
 
 class TestXMLReaders : public QObject
 {
@@ -17,6 +84,7 @@ private slots:
     void recordsUpToALimit();
     void spoiltRecordCostsOnlyItself_data();
     void spoiltRecordCostsOnlyItself();
+    void repairLeavesNothingToRepair();
     void recordsUntilStopped();
     void first();
 };
@@ -74,6 +142,9 @@ void TestXMLReaders::leaves_data()
                                                          "b\xef\xbf\xbf"
                                                          "c</v><z>2</z></r>")
                                            << Leaves{{"a", "1"}, {"v", "abc"}, {"z", "2"}};
+    QTest::newRow("escape inside the declared encoding")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"utf\x1b-8\"?><r><a>1</a><v>M\xfcller</v></r>")
+        << Leaves{{"a", "1"}, {"v", "M\uFFFDller"}};
     QTest::newRow("declared ISO-8859-1 read as declared")
         << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><v>M\xfcller\x1b</v></r>")
         << Leaves{{"v", "Müller"}};
@@ -172,6 +243,34 @@ void TestXMLReaders::spoiltRecordCostsOnlyItself_data()
     QTest::newRow("character reference to NUL")
         << utf8 << 12 << QByteArray("<Call><Id>X</Id><Name>An&#0;na</Name></Call>")
         << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Anna"}}};
+    // What goes must not leave behind a reference the reader refuses, nor split one it takes.
+    QTest::newRow("escape inside a reference")
+        << utf8 << 12 << QByteArray("<Call><Id>X</Id><Name>A&#x1\x1b;</Name></Call>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"A"}}};
+    QTest::newRow("control inside a decimal reference")
+        << utf8 << 12
+        << QByteArray("<Call><Id>X</Id><Name>An&#\x01"
+                      "1;na</Name></Call>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Anna"}}};
+    QTest::newRow("byte not UTF-8 inside a reference")
+        << utf8 << 12
+        << QByteArray("<Call><Id>X</Id><Name>An&#x1\xff"
+                      "B;na</Name></Call>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Anna"}}};
+    QTest::newRow("byte not UTF-8 inside a reference in a tag")
+        << utf8 << 12
+        << QByteArray("<Call><Id>X</Id><Name v=\"&#x\xff"
+                      "1B;\">Anna</Name></Call>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Anna"}}};
+    QTest::newRow("reference made by dropping another")
+        << utf8 << 12 << QByteArray("<Call><Id>X</Id><Name>An&&#1;#x1;na</Name></Call>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Anna"}}};
+    QTest::newRow("admitted reference split by a bad byte")
+        << utf8 << 12
+        << QByteArray("<Call><Id>X</Id><Name>&#x4\xc0"
+                      "1;nna M&#25\x1b"
+                      "2;ller</Name></Call>")
+        << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Anna Müller"}}};
     QTest::newRow("declared ISO-8859-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
                                          << 12 << QByteArray("<Call><Id>X</Id><Name>J\xfcrgen</Name></Call>")
                                          << XMLRecords::Record{{"Id", {"X"}}, {"Name", {"Jürgen"}}};
@@ -194,6 +293,24 @@ void TestXMLReaders::spoiltRecordCostsOnlyItself()
     }
     xml += "</root>\n";
     QCOMPARE(XMLRecords::parse(xml, QStringLiteral("Call")), expected);
+}
+
+// Whatever was spoilt and wherever, the repaired list reads whole, and a second repair finds
+// nothing left to do.
+void TestXMLReaders::repairLeavesNothingToRepair()
+{
+    SpoiltLists lists;
+    for (int round = 0; round < 2000; ++round) {
+        const auto [xml, calls] = lists.next();
+        const QByteArray repaired = XMLRepair::repaired(xml);
+        QVERIFY2(readsWithoutError(repaired), xml.toPercentEncoding().constData());
+        QCOMPARE(XMLRepair::repaired(repaired), repaired);
+        QCOMPARE(XMLRecords::parse(xml, QStringLiteral("Call")).size(), calls);
+
+        const QByteArray noise = lists.noise();
+        const QByteArray once = XMLRepair::repaired(noise);
+        QVERIFY2(XMLRepair::repaired(once) == once, noise.toPercentEncoding().constData());
+    }
 }
 
 // Quitting stops the reading of a long list: a stop already asked for reads nothing further.

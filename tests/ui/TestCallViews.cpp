@@ -231,6 +231,10 @@ private slots:
             << Direction::Incoming << Phase::ended(true) << QString() << QString() << QString() << QString()
             << QStringList{u"Verpasster Anruf"_s, u"Unbekannte Nummer"_s, hidden, hidden}
             << u"phone.down.fill"_s << Look::Tone::Red << QStringList{u"close"_s};
+        QTest::newRow("missed, number that cannot be dialled")
+            << Direction::Incoming << Phase::ended(true) << QString() << u"0301\uFFFD234"_s << QString()
+            << QString() << QStringList{u"Verpasster Anruf"_s, u"0301\uFFFD234"_s, hidden, hidden}
+            << u"phone.down.fill"_s << Look::Tone::Red << QStringList{u"close"_s, u"copy"_s};
         QTest::newRow("ended") << Direction::Outgoing << Phase::ended(false) << u"Praxis"_s << u"089 123"_s
                                << QString() << QString()
                                << QStringList{u"Anruf beendet"_s, u"Praxis"_s, u"089 123"_s, hidden}

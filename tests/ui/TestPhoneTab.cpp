@@ -140,6 +140,9 @@ private slots:
         QTest::newRow("without number")
             << message(3, u"Lena"_s, u""_s, true) << false << u"play.circle.fill"_s << Look::Tone::Red
             << u"Lena"_s << true << false;
+        QTest::newRow("number that cannot be dialled")
+            << message(5, u"Lena"_s, u"030 \uFFFD1"_s, false) << false << u"play.circle.fill"_s
+            << Look::Tone::Accent << u"Lena"_s << false << false;
         QTest::newRow("nobody") << message(4, u""_s, u""_s, false) << false << u"play.circle.fill"_s
                                 << Look::Tone::Accent << u"Unbekannt"_s << false << false;
     }
@@ -286,6 +289,8 @@ private slots:
         QTest::newRow("unknown number alone") << u""_s << u"12"_s << u""_s << true;
         QTest::newRow("neither") << u""_s << u""_s << u""_s << false;
         QTest::newRow("name alone") << u"Mama"_s << u""_s << u""_s << false;
+        QTest::newRow("name and a number with nothing to dial")
+            << u"Mama"_s << u"anonym"_s << u"anonym"_s << false;
     }
     void callDetails()
     {

@@ -1,5 +1,6 @@
 #include "ui/app/ZorvaneApp.h"
 
+#include "Version.h"
 #include "model/FritzModel.h"
 #include "ui/app/Translations.h"
 #include "ui/look/Look.h"
@@ -50,7 +51,7 @@ void ZorvaneApp::prepare(QApplication& app)
     app.setApplicationName(u"Zorvane"_s);
     app.setOrganizationName(u"Zorvane"_s);
     // Lets the desktop match the program's windows to its installed entry and icon.
-    app.setDesktopFileName(u"zorvane"_s);
+    app.setDesktopFileName(QStringLiteral(ZORVANE_DESKTOP_ENTRY));
     // A tray utility keeps running with no window open.
     app.setQuitOnLastWindowClosed(false);
     Translations::installGerman(app);

@@ -2,6 +2,7 @@
 
 #include "model/CallPopupController.h"
 #include "model/FritzModel.h"
+#include "model/PhoneNumber.h"
 #include "model/RouterText.h"
 #include "ui/desktop/Clipboard.h"
 #include "ui/popup/Avatar.h"
@@ -199,7 +200,8 @@ void CallPopupView::refresh()
     m_own->setVisible(own);
 
     const bool number = call && !call->number.isEmpty();
-    m_callBack->setVisible(number && call->phase == LiveCall::Phase::ended(true));
+    m_callBack->setVisible(number && call->phase == LiveCall::Phase::ended(true) &&
+                           !PhoneNumber::dialable(call->number).isEmpty());
     m_copy->setVisible(number);
     updatePulse();
 }

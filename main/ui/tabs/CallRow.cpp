@@ -3,6 +3,7 @@
 #include "model/Caller.h"
 #include "model/FritzModel.h"
 #include "model/NumberInfo.h"
+#include "model/PhoneNumber.h"
 #include "model/RouterText.h"
 #include "ui/tabs/CallListModel.h"
 #include "ui/widgets/RowPainter.h"
@@ -64,7 +65,7 @@ QString CallRow::sentence(const CallEntry& call)
 
 bool CallRow::showsDial(const CallEntry& call, bool hover)
 {
-    return hover && !call.number.isEmpty();
+    return hover && !PhoneNumber::dialable(call.number).isEmpty();
 }
 
 const CallEntry& CallRow::call(const QModelIndex& index)

@@ -2,6 +2,7 @@
 
 #include "model/Caller.h"
 #include "model/FritzModel.h"
+#include "model/PhoneNumber.h"
 #include "model/RouterText.h"
 #include "ui/tabs/CallRow.h"
 #include "ui/widgets/Accessibility.h"
@@ -69,5 +70,5 @@ void TAMRow::setMessage(const TAMMessage& message, bool playing)
     // Which message the buttons act on, for a screen reader that reads the buttons alone.
     for (SymbolButton* button : {m_play, m_callBack, m_delete})
         button->setAccessibleDescription(m_caller->text() + u", "_s + m_when->text());
-    m_callBack->setVisible(!message.number.isEmpty());
+    m_callBack->setVisible(!PhoneNumber::dialable(message.number).isEmpty());
 }
