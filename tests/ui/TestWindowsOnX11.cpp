@@ -1,4 +1,3 @@
-#include "model/CallPopupController.h"
 #include "model/FritzModel.h"
 #include "model/Settings.h"
 #include "support/SettingsSandbox.h"
@@ -11,10 +10,10 @@
 #include "ui/menu/MenuWindow.h"
 #include "ui/popup/CallPopupPanel.h"
 #include "ui/popup/CallPopupView.h"
-#include "ui/popup/PanelWindow.h"
 #include "ui/widgets/Text.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
@@ -51,7 +50,7 @@ public:
     bool compositorRuns()
     {
         const xcb_atom_t selection = X11::atom(m_connection, "_NET_WM_CM_S0");
-        for (int tries = 0; tries < 200; ++tries) {
+        for (int tries = 0; tries < 800; ++tries) {
             const auto owner = own(xcb_get_selection_owner_reply(
                 m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
             if (owner && owner->owner != XCB_NONE)
@@ -76,7 +75,8 @@ public:
     // window into a frame of its own: as soon as it has, while it may still be placing the frame.
     bool waitUntilFramed(xcb_window_t window)
     {
-        for (int tries = 0; tries < 100000; ++tries) {
+        const QDeadlineTimer patience(20000);
+        while (!patience.hasExpired()) {
             if (framed(window))
                 return true;
         }
