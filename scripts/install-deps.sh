@@ -9,7 +9,7 @@ packages=(
     libglib2.0-dev libfontconfig-dev libqrencode-dev libicu-dev libssl-dev libbenchmark-dev libzbar-dev libxcb1-dev
     dbus-daemon gnome-keyring libsecret-tools iproute2
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    xvfb trayer openbox xdotool x11-utils imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils
+    xvfb trayer openbox xcompmgr xdotool x11-utils imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 desktop-file-utils
     fonts-dejavu-core fonts-material-design-icons-iconfont
 )
 if [ "${1:-}" = "--list" ]; then

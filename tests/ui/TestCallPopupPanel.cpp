@@ -210,6 +210,22 @@ private slots:
         QCOMPARE(panel.window()->pos(), start + QPoint(-40, 40));
     }
 
+    // While the window manager frames the pop-up, Qt may take the new frame's place, still 0,0,
+    // for the pop-up's own and would send it with the next resize; until the pop-up is on the
+    // screen it goes back where it was put. A drag moves it for good.
+    void keepsItsPlaceWhileBeingFramed()
+    {
+        FritzModel model;
+        CallPopupPanel panel(model);
+        panel.show(model);
+        QWidget* window = panel.window();
+        const QPoint place = window->pos();
+        window->move(0, 0);
+        QCOMPARE(window->pos(), place);
+        window->resize(window->width(), window->height() + 20);
+        QCOMPARE(window->pos(), place);
+    }
+
     // A call during the fade-out keeps the panel on the screen.
     void showDuringTheFadeOutWins()
     {

@@ -3,6 +3,7 @@
 #include "model/Settings.h"
 #include "ui/look/Compositor.h"
 #include "ui/look/Look.h"
+#include "ui/look/X11.h"
 
 #include <QPainter>
 
@@ -40,4 +41,28 @@ void Backdrop::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(outline(), layer);
+}
+
+void Backdrop::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    askForBlur();
+}
+
+void Backdrop::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    askForBlur();
+}
+
+void Backdrop::askForBlur()
+{
+    // An opaque window hides what lies behind it anyway. Without a native window there is
+    // nothing to ask for yet; the window asks as it comes on screen.
+    QWidget* window = this->window();
+    if (!window->testAttribute(Qt::WA_TranslucentBackground) || !window->internalWinId())
+        return;
+    // Rows of rectangles follow the rounded corners, so the blur stays inside the panel.
+    const QPainterPath shape = outline().translated(mapTo(window, QPoint()));
+    X11::blurBehind(window, QRegion(shape.toFillPolygon().toPolygon()));
 }

@@ -6,7 +6,8 @@
 // The translucent surface of the menu window and the call pop-up: the window colour at the
 // stored opacity, in a rectangle with rounded corners. Its content goes in front of it (child
 // widgets). Where no compositor runs it is opaque, as translucency would show black there.
-// A change of the stored opacity repaints every backdrop at once.
+// A change of the stored opacity repaints every backdrop at once. In a translucent window it asks
+// the compositor to blur what lies behind its shape, where the compositor offers that.
 class Backdrop : public QWidget
 {
     Q_OBJECT
@@ -23,8 +24,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     QPainterPath outline() const;
 
 private:
+    void askForBlur();
+
     qreal m_cornerRadius;
 };

@@ -1,6 +1,8 @@
 #include "ui/look/X11.h"
 
 #include <QGuiApplication>
+#include <QList>
+#include <QRegion>
 #include <QWidget>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +33,33 @@ void skipTaskbar(QWidget* window)
     const xcb_atom_t states[] = {atom(x, "_NET_WM_STATE_SKIP_TASKBAR"), atom(x, "_NET_WM_STATE_SKIP_PAGER")};
     xcb_change_property(x, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom(x, "_NET_WM_STATE"),
                         XCB_ATOM_ATOM, 32, 2, states);
+    xcb_flush(x);
+}
+
+void blurBehind(QWidget* window, const QRegion& region)
+{
+    xcb_connection_t* x = connection();
+    if (!x)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t property = atom(x, "_KDE_NET_WM_BLUR_BEHIND_REGION");
+    // KWin blurs the whole window for an empty list.
+    if (region.isEmpty()) {
+        xcb_delete_property(x, id, property);
+        xcb_flush(x);
+        return;
+    }
+    // x, y, width and height of each rectangle, in the server's pixels.
+    const qreal ratio = window->devicePixelRatioF();
+    const auto scaled = [ratio](int value) { return quint32(qRound(value * ratio)); };
+    QList<quint32> rectangles;
+    for (const QRect& rect : region) {
+        rectangles << scaled(rect.x()) << scaled(rect.y())
+                   << scaled(rect.x() + rect.width()) - scaled(rect.x())
+                   << scaled(rect.y() + rect.height()) - scaled(rect.y());
+    }
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_CARDINAL, 32,
+                        quint32(rectangles.size()), rectangles.constData());
     xcb_flush(x);
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <xcb/xcb.h>
 
+class QRegion;
 class QWidget;
 
 // The few X11 requests Qt does not make for us. Each does nothing on other platforms.
@@ -15,5 +16,9 @@ xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name, bool onlyI
 // Keeps `window` out of task bars and pagers. The window manager drops the request each time the
 // window is withdrawn, so it is made before every show.
 void skipTaskbar(QWidget* window);
+// Asks a compositor that blurs what lies behind windows (KWin) to blur behind `region` of
+// `window`, in the window's coordinates; nothing behind an empty region. Compositors that do
+// not blur ignore the request.
+void blurBehind(QWidget* window, const QRegion& region);
 
 } // namespace X11

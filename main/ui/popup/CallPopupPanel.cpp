@@ -83,7 +83,7 @@ bool CallPopupPanel::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::MouseMove) {
             auto* move = static_cast<QMouseEvent*>(event);
             if (move->buttons() & Qt::LeftButton)
-                m_window->move(move->globalPosition().toPoint() - m_grab);
+                m_window->moveTo(move->globalPosition().toPoint() - m_grab);
         }
     }
     return QObject::eventFilter(watched, event);

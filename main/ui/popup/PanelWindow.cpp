@@ -44,7 +44,8 @@ QSize PanelWindow::fittedContentSize()
 
 void PanelWindow::showAt(QPoint topLeft)
 {
-    move(topLeft - QPoint(m_frame.left(), m_frame.top()));
+    m_placing = true;
+    moveTo(topLeft - QPoint(m_frame.left(), m_frame.top()));
     if (!isVisible())
         X11::skipTaskbar(this);
     show();
@@ -55,8 +56,36 @@ void PanelWindow::showAt(QPoint topLeft)
     }
 }
 
+void PanelWindow::moveTo(QPoint topLeft)
+{
+    m_place = topLeft;
+    move(topLeft);
+}
+
+void PanelWindow::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    // Qt raises a window each time it shows it. Once another window has been withdrawn above
+    // the hidden pop-up, that restacking reaches Qt as a ConfigureNotify only after the map,
+    // when the window manager may have put the window into a new frame that still stands at
+    // 0,0 (see moveEvent). A window made afresh on top has no such event pending.
+    if (!visible && testAttribute(Qt::WA_WState_Created))
+        destroy();
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // While the window manager frames the window, Qt may read the window's place from the new
+    // frame before the window manager has moved it there from 0,0, and would send that place
+    // with the next resize. The window keeps where it was put.
+    if (m_placing && pos() != m_place)
+        move(m_place);
+}
+
 void PanelWindow::paintEvent(QPaintEvent*)
 {
+    m_placing = false;
     QPainter painter(this);
     if (Compositor::isActive()) {
         painter.drawPixmap(0, 0, shadow());

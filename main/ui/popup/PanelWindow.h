@@ -20,8 +20,13 @@ public:
     QSize fittedContentSize();
     // Shows the window with the content's top-left corner at `topLeft`, on screen.
     void showAt(QPoint topLeft);
+    // Moves the window's top-left corner to `topLeft`, where it stays, as a drag does.
+    void moveTo(QPoint topLeft);
+    // Hidden, the window gives up its native window; each show makes a fresh one.
+    void setVisible(bool visible) override;
 
 protected:
+    void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -30,4 +35,6 @@ private:
     QWidget* m_content;
     QMargins m_frame;
     QPixmap m_shadow;
+    QPoint m_place;         // where the last show or drag put the window
+    bool m_placing = false; // from a show until the window is first painted
 };

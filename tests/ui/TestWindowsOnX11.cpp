@@ -1,0 +1,335 @@
+#include "model/FritzModel.h"
+#include "model/Settings.h"
+#include "support/SettingsSandbox.h"
+#include "ui/look/Backdrop.h"
+#include "ui/look/Compositor.h"
+#include "ui/look/Look.h"
+#include "ui/look/X11.h"
+#include "ui/menu/MenuTab.h"
+#include "ui/menu/MenuView.h"
+#include "ui/menu/MenuWindow.h"
+#include "ui/popup/CallPopupPanel.h"
+#include "ui/popup/CallPopupView.h"
+#include "ui/widgets/Text.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QScreen>
+#include <QTest>
+#include <QThread>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <xcb/xcb.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+template <typename Reply> Owned<Reply> own(Reply* reply)
+{
+    return Owned<Reply>(reply, &std::free);
+}
+
+// The X server as the window manager and the compositor see it, over a connection of its own,
+// so that reading never runs the program's event loop.
+class XServer
+{
+public:
+    XServer() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        // What happens to the windows on the screen's top level, as the window manager sees it.
+        const quint32 mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+    }
+    ~XServer() { xcb_disconnect(m_connection); }
+
+    // Whether a compositing manager runs, waiting for one that is starting.
+    bool compositorRuns()
+    {
+        const xcb_atom_t selection = X11::atom(m_connection, "_NET_WM_CM_S0");
+        for (int tries = 0; tries < 800; ++tries) {
+            const auto owner = own(xcb_get_selection_owner_reply(
+                m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
+            if (owner && owner->owner != XCB_NONE)
+                return true;
+            QThread::msleep(25);
+        }
+        return false;
+    }
+    xcb_window_t parent(xcb_window_t window)
+    {
+        const auto tree =
+            own(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+        return tree ? tree->parent : XCB_NONE;
+    }
+    // Whether the window exists and the window manager has put it into a frame.
+    bool framed(xcb_window_t window)
+    {
+        const xcb_window_t above = parent(window);
+        return above != XCB_NONE && above != m_root;
+    }
+    // Waits, without running the program's event loop, until the window manager has put the
+    // window into a frame of its own: as soon as it has, while it may still be placing the frame.
+    bool waitUntilFramed(xcb_window_t window)
+    {
+        const QDeadlineTimer patience(20000);
+        while (!patience.hasExpired()) {
+            if (framed(window))
+                return true;
+        }
+        return false;
+    }
+    void forgetEvents()
+    {
+        sync();
+        while (auto event = own(xcb_poll_for_event(m_connection)))
+            ;
+    }
+    // Whether the X server told of a move, resize or restacking of the window while it stood on
+    // the top level, since the events were last forgotten. Qt asks where a window is when it
+    // handles such an event; by then the window manager may be placing the window's new frame.
+    bool configuredOnTopLevel(xcb_window_t window)
+    {
+        sync();
+        bool configured = false;
+        while (auto event = own(xcb_poll_for_event(m_connection))) {
+            if (event->response_type == XCB_CONFIGURE_NOTIFY) // sent by the server, not a client
+                configured |= reinterpret_cast<xcb_configure_notify_event_t*>(event.get())->window == window;
+        }
+        return configured;
+    }
+    // Where the window lies on the screen.
+    QPoint position(xcb_window_t window)
+    {
+        const auto at = own(xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr));
+        return at ? QPoint(at->dst_x, at->dst_y) : QPoint(-1, -1);
+    }
+    QSize size(xcb_window_t window)
+    {
+        const auto geometry =
+            own(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+        return geometry ? QSize(geometry->width, geometry->height) : QSize();
+    }
+    // The place the program asked the window manager for (WM_NORMAL_HINTS).
+    QPoint hintedPosition(xcb_window_t window)
+    {
+        const QList<quint32> hints = cardinals(window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+        return hints.size() >= 3 ? QPoint(int(hints[1]), int(hints[2])) : QPoint(-1, -1);
+    }
+    // The region behind the window the compositor is asked to blur; none without the request.
+    std::optional<QRegion> blurRegion(xcb_window_t window)
+    {
+        const xcb_atom_t property = X11::atom(m_connection, "_KDE_NET_WM_BLUR_BEHIND_REGION");
+        const auto reply = own(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, false, window, property, XCB_ATOM_CARDINAL, 0, 4096),
+            nullptr));
+        if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32)
+            return std::nullopt;
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / 4;
+        QRegion region;
+        for (int at = 0; at + 3 < count; at += 4)
+            region += QRect(int(values[at]), int(values[at + 1]), int(values[at + 2]), int(values[at + 3]));
+        return region;
+    }
+
+private:
+    // Every event the server sent until now is in the queue.
+    void sync() { own(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+    QList<quint32> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+    {
+        const auto reply = own(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, false, window, property, type, 0, 64), nullptr));
+        if (!reply || reply->format != 32)
+            return {};
+        const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+        return QList<quint32>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_NONE;
+};
+
+LiveCall ringing(const QString& number)
+{
+    return {.id = u"1"_s, .number = number, .phase = LiveCall::Phase::ringing()};
+}
+
+// The same call once the phone book has named the caller: more lines.
+LiveCall named(const QString& number)
+{
+    LiveCall call = ringing(number);
+    call.name = u"Lena Hoffmann"_s;
+    call.location = u"Berlin"_s;
+    call.ownNumber = u"040 7712345"_s;
+    return call;
+}
+
+void setCall(FritzModel& model, const LiveCall& call)
+{
+    model.setLiveCalls({{call.id, call}});
+    model.setActiveCallID(call.id);
+}
+
+xcb_window_t idOf(const QWidget* window)
+{
+    return xcb_window_t(window->winId());
+}
+
+// The backdrop's area in its window's coordinates.
+QRect inWindow(const QWidget& backdrop)
+{
+    return {backdrop.mapTo(backdrop.window(), QPoint()), backdrop.size()};
+}
+} // namespace
+
+// The call pop-up and the menu on an X server under a window manager (openbox) and a compositing
+// manager (tests/e2e/x11.sh runs them); on any other platform the X11 requests stay away.
+class TestWindowsOnX11 : public QObject
+{
+    Q_OBJECT
+    SettingsSandbox m_settings;
+    std::unique_ptr<XServer> m_x;
+
+    static bool onX11() { return QGuiApplication::platformName() == u"xcb"_s; }
+
+private slots:
+    void initTestCase()
+    {
+        if (onX11()) {
+            m_x = std::make_unique<XServer>();
+            // Asked once per process: the compositing manager must own its selection first.
+            QVERIFY2(m_x->compositorRuns(), "no compositing manager runs");
+            QVERIFY(Compositor::isActive());
+        }
+        Look::setUpApplication();
+    }
+    void init() { SettingsSandbox::clear(); }
+
+    // After a missed call's pop-up has faded out by itself and the menu has been opened and
+    // closed, the next call's pop-up opens in its place: right edge 16 px left of, top edge 12 px
+    // below, the top-right corner of the work area; never in the top-left corner.
+    void popUpOpensInItsPlaceAfterTheMenuClosed()
+    {
+        if (!onX11())
+            QSKIP("needs an X server with a window manager");
+        FritzModel model;
+        CallPopupPanel panel(model);
+        MenuWindow menu(new MenuView(model, [](const QString&) {}));
+        // In the program the tray icon's window comes first, and Qt's window of the application
+        // with it, above which a first pop-up would otherwise be raised.
+        menu.winId();
+        for (int round = 0; round < 20; ++round) {
+            m_x->forgetEvents();
+            setCall(model, ringing(u"030 1234"_s));
+            panel.show(model);
+            const xcb_window_t popup = idOf(panel.window());
+            // The window manager frames the pop-up while the program is busy elsewhere ...
+            QVERIFY(m_x->waitUntilFramed(popup));
+            QVERIFY2(!m_x->configuredOnTopLevel(popup), qPrintable(u"round %1"_s.arg(round)));
+            QCoreApplication::processEvents();
+            // ... and then the phone book names the caller.
+            setCall(model, named(u"030 1234"_s));
+            const QWidget* window = panel.window();
+            QTRY_COMPARE(panel.view()->findChild<Text*>(u"name"_s)->text(), u"Lena Hoffmann"_s);
+            QTRY_COMPARE(window->size(), window->sizeHint());
+            const QPoint place = CallPopupPanel::origin(QGuiApplication::primaryScreen()->availableGeometry(),
+                                                        panel.view()->size()) -
+                                 panel.view()->pos();
+            // Once the window has its new size, the window manager has placed it for good.
+            QTRY_COMPARE(m_x->size(popup), window->size());
+            QCOMPARE(m_x->position(popup), place);
+            QCOMPARE(m_x->hintedPosition(popup), place);
+
+            panel.hide();
+            QTRY_VERIFY(!panel.window()->isVisible());
+            QTRY_VERIFY(!m_x->framed(popup));
+            menu.toggle({});
+            QTRY_VERIFY(m_x->framed(idOf(&menu)));
+            QTest::keyClick(&menu, Qt::Key_Escape);
+            QVERIFY(!menu.isVisible());
+            QTRY_VERIFY(!m_x->framed(idOf(&menu)));
+        }
+    }
+
+    // Behind the pop-up only its rounded panel is blurred, never the shadow around it; the
+    // region follows the panel as a call with more lines makes it taller.
+    void blurBehindThePopUpFollowsItsRoundedPanel()
+    {
+        if (!onX11())
+            QSKIP("needs an X server");
+        FritzModel model;
+        CallPopupPanel panel(model);
+        setCall(model, ringing(u"030 1234"_s));
+        panel.show(model);
+        const QWidget* view = panel.view();
+        const auto blurred = [&] { return m_x->blurRegion(idOf(panel.window())).value_or(QRegion()); };
+        QTRY_COMPARE(blurred().boundingRect(), inWindow(*view));
+        const int before = view->height();
+
+        setCall(model, named(u"030 1234"_s));
+        QTRY_VERIFY(view->height() > before);
+        QTRY_COMPARE(blurred().boundingRect(), inWindow(*view));
+        const QRegion region = blurred();
+        const QRect panelArea = inWindow(*view);
+        const int radius = 16;
+        for (const QPoint& corner :
+             {panelArea.topLeft(), panelArea.topRight(), panelArea.bottomLeft(), panelArea.bottomRight()})
+            QVERIFY2(!region.contains(corner), qPrintable(u"%1,%2"_s.arg(corner.x()).arg(corner.y())));
+        for (const QPoint& edge :
+             {panelArea.topLeft() + QPoint(radius, 0), panelArea.topLeft() + QPoint(0, radius),
+              panelArea.bottomRight() - QPoint(radius, 0), panelArea.center()})
+            QVERIFY2(region.contains(edge), qPrintable(u"%1,%2"_s.arg(edge.x()).arg(edge.y())));
+    }
+
+    // Behind the menu its whole backdrop is blurred, also after another tab changed its height.
+    void blurBehindTheMenuCoversItsBackdrop()
+    {
+        if (!onX11())
+            QSKIP("needs an X server");
+        FritzModel model;
+        MenuWindow menu(new MenuView(model, [](const QString&) {}));
+        menu.toggle({});
+        const auto* backdrop = menu.findChild<Backdrop*>();
+        QVERIFY(backdrop);
+        const auto blurred = [&] { return m_x->blurRegion(idOf(&menu)).value_or(QRegion()); };
+        QTRY_COMPARE(blurred(), QRegion(inWindow(*backdrop)));
+        const int before = backdrop->height();
+
+        Settings::shared().setValue(MenuTabs::settingKey, MenuTabs::rawValue(MenuTab::system));
+        QTRY_VERIFY(backdrop->height() != before);
+        QTRY_COMPARE(blurred(), QRegion(inWindow(*backdrop)));
+    }
+
+    // Elsewhere nothing is asked of the platform: the backdrops keep the stored opacity.
+    void backdropsStayAsTheyAreElsewhere()
+    {
+        if (onX11())
+            QSKIP("for platforms other than X11");
+        QVERIFY(!X11::connection());
+        FritzModel model;
+        CallPopupPanel panel(model);
+        setCall(model, ringing(u"030 1234"_s));
+        panel.show(model);
+        MenuWindow menu(new MenuView(model, [](const QString&) {}));
+        menu.toggle({});
+        for (const Backdrop* backdrop : {static_cast<const Backdrop*>(panel.view()),
+                                         static_cast<const Backdrop*>(menu.findChild<Backdrop*>())}) {
+            QWidget* window = backdrop->window();
+            QVERIFY(window->testAttribute(Qt::WA_TranslucentBackground));
+            // In the margin below the content.
+            const QRect area = inWindow(*backdrop);
+            const QImage picture = window->grab().toImage();
+            const QPointF inside = QPointF(area.center().x(), area.bottom() - 3) * picture.devicePixelRatio();
+            const int alpha = picture.pixelColor(inside.toPoint()).alpha();
+            QVERIFY2(qAbs(alpha - qRound(0.65 * 255)) <= 1, qPrintable(QString::number(alpha)));
+        }
+    }
+};
+
+QTEST_MAIN(TestWindowsOnX11)
+#include "TestWindowsOnX11.moc"
