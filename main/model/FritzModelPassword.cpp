@@ -82,7 +82,7 @@ QCoro::Task<> FritzModel::readPassword(Keychain::Unlock unlock)
     if (!stored || m_passwordUnsaved || !answerPassword(ticket, *stored))
         co_return;
     // One that comes after the connection was made without it, or another one, is used at once.
-    if (m_monitor && !stored->isEmpty() && m_client->password() != *stored)
+    if (m_monitor && hasPassword() && m_client->password() != password())
         restart();
 }
 

@@ -3,6 +3,7 @@
 #include "fakerouter/FakeInternet.h"
 #include "fakerouter/FakeRouter.h"
 #include "model/FritzModel.h"
+#include "support/ScriptedSecrets.h"
 #include "support/SettingsSandbox.h"
 
 #include <QElapsedTimer>
@@ -17,6 +18,9 @@ class TestPollLoop : public QObject
 {
     Q_OBJECT
     SettingsSandbox m_sandbox;
+    // A store of this process's own, holding no router password: the tests beside this one store
+    // theirs in the session's keyring, and a password that comes is used at once.
+    ScriptedSecrets m_secrets;
     FakeRouter m_router;
     std::unique_ptr<FakeInternet> m_internet;
 
@@ -40,6 +44,7 @@ class TestPollLoop : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_secrets.serve());
         QVERIFY(m_router.start());
         m_router.useForClients();
     }

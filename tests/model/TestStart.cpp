@@ -2,6 +2,7 @@
 #include "fakerouter/FakeRouter.h"
 #include "model/FritzModel.h"
 #include "support/NotificationRecorder.h"
+#include "support/ScriptedSecrets.h"
 #include "support/SettingsSandbox.h"
 
 #include <QTest>
@@ -13,6 +14,9 @@ class TestStart : public QObject
 {
     Q_OBJECT
     SettingsSandbox m_sandbox;
+    // A store of this process's own, holding no router password: the tests beside this one store
+    // theirs in the session's keyring, and a password that comes is used at once.
+    ScriptedSecrets m_secrets;
     NotificationRecorder m_recorder;
     FakeRouter m_router;
 
@@ -29,6 +33,7 @@ class TestStart : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_secrets.serve());
         QVERIFY(m_recorder.isRunning());
         QVERIFY(m_router.start());
         m_router.useForClients();

@@ -117,7 +117,7 @@ private slots:
         type(host, u"127.0.0.1"_s);
         type(password, u"neu & geheim"_s);
         m_router.clearRequests();
-        QTest::keyClick(password, Qt::Key_Return); // the default button
+        QTest::keyClick(password, Qt::Key_Return);              // the default button
         QTRY_VERIFY(find<Text>(view, u"saved"_s)->isVisible()); // once the store took the password
 
         QCOMPARE(model.host(), u"127.0.0.1"_s);
