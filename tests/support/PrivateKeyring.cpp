@@ -157,6 +157,11 @@ bool PrivateKeyring::waitForPrompts(int count, int timeoutMs)
     return QTest::qWaitFor([&] { return m_prompts >= count; }, timeoutMs);
 }
 
+QString PrivateKeyring::busAddress() const
+{
+    return m_bus->address();
+}
+
 void PrivateKeyring::dismissPrompts()
 {
     QDBusConnection prompter(prompterConnection);

@@ -32,6 +32,8 @@ public:
     ~PrivateKeyring() override;
 
     bool isRunning() const { return m_running; }
+    // For a program that takes this bus as its session bus.
+    QString busAddress() const;
 
     // `secret-tool` against this keyring.
     bool store(const QString& account, const QByteArray& value);

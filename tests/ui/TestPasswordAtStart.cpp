@@ -2,6 +2,7 @@
 #include "fakerouter/FakeRouter.h"
 #include "fakerouter/FakeScenario.h"
 #include "model/FritzModel.h"
+#include "support/PrivateKeyring.h"
 #include "support/ScriptedSecrets.h"
 #include "support/SettingsSandbox.h"
 #include "ui/app/ZorvaneApp.h"
@@ -110,13 +111,14 @@ class TestPasswordAtStart : public QObject
 {
     Q_OBJECT
 
-    // Runs this case's program side to its end, doing `meanwhile` while it runs.
-    static void runProgram(const ScriptedSecrets& secrets, const std::function<void()>& meanwhile = {})
+    // Runs this case's program side to its end with `bus` as its session bus, doing `meanwhile`
+    // while it runs.
+    static void runProgram(const QString& bus, const std::function<void()>& meanwhile = {})
     {
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, secrets.busAddress());
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
         program.setProcessEnvironment(environment);
         program.start(QCoreApplication::applicationFilePath(),
                       {QString::fromLatin1(asProgram), QString::fromLatin1(QTest::currentTestFunction())});
@@ -137,34 +139,72 @@ private slots:
         secrets.storeItem(u"login"_s, account, "geheim");
         secrets.answerLate(1500);
         QVERIFY(secrets.serve());
-        runProgram(secrets);
+        runProgram(secrets.busAddress());
         const QList<ScriptedSecrets::Item> items = secrets.items(account);
         QCOMPARE(items.size(), 1);
         QCOMPARE(items[0].secret, QByteArray("geheim"));
     }
 
+    void unlockedElsewhere_data()
+    {
+        QTest::addColumn<bool>("gnomeKeyring");
+        QTest::newRow("scripted service") << false;
+        QTest::newRow("gnome-keyring") << true;
+    }
     void unlockedElsewhere()
     {
+        QFETCH(bool, gnomeKeyring);
+        if (gnomeKeyring) {
+            PrivateKeyring keyring;
+            QVERIFY(keyring.isRunning());
+            QVERIFY(keyring.store(account, "geheim"));
+            QVERIFY(keyring.lock());
+            runProgram(keyring.busAddress(), [&keyring] {
+                QVERIFY(keyring.waitForPrompts(1, 30000));
+                keyring.dismissPrompts();
+                QVERIFY(keyring.unlock());
+            });
+            QCOMPARE(keyring.prompts(), 1);
+            return;
+        }
         ScriptedSecrets secrets;
         secrets.addCollection(u"login"_s, u"default"_s);
         secrets.storeItem(u"login"_s, account, "geheim");
         secrets.lock(u"login"_s);
         secrets.dismissPrompts(true);
         QVERIFY(secrets.serve());
-        runProgram(secrets, [&secrets] {
-            // The start asks once and the user closes the prompt; then another program unlocks.
+        runProgram(secrets.busAddress(), [&secrets] {
+            // The start asks once and the user closes the prompt; then another program unlocks,
+            // telling only with CollectionChanged.
             QTRY_VERIFY_WITH_TIMEOUT(secrets.prompts() == 1 && secrets.promptsUp() == 0, 30000);
             secrets.unlockQuietly(u"login"_s);
         });
         QCOMPARE(secrets.prompts(), 1);
     }
 
+    void storedByAnotherProgram_data()
+    {
+        QTest::addColumn<bool>("gnomeKeyring");
+        QTest::newRow("scripted service") << false;
+        QTest::newRow("gnome-keyring") << true;
+    }
     void storedByAnotherProgram()
     {
+        QFETCH(bool, gnomeKeyring);
+        if (gnomeKeyring) {
+            PrivateKeyring keyring;
+            QVERIFY(keyring.isRunning());
+            runProgram(keyring.busAddress(), [&keyring] {
+                // Stored a while after the start; stored before the first read, it is simply found.
+                QTest::qWait(3000);
+                QVERIFY(keyring.store(account, "geheim"));
+            });
+            return;
+        }
         ScriptedSecrets secrets;
         secrets.addCollection(u"login"_s, u"default"_s);
         QVERIFY(secrets.serve());
-        runProgram(secrets, [&secrets] {
+        runProgram(secrets.busAddress(), [&secrets] {
             // The first read found nothing: a new user stores the password with secret-tool.
             QTRY_VERIFY_WITH_TIMEOUT(secrets.searches() >= 1, 30000);
             secrets.storeItem(u"login"_s, account, "geheim");
