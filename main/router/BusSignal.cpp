@@ -9,6 +9,9 @@ bool BusSignal::listen(QDBusConnection bus, const QString& service, const QStrin
 {
     if (bus.connect(service, path, interface, name, receiver, slot))
         return true;
+    // Without a bus there is nothing to hear, and nothing more to tell.
+    if (!bus.isConnected())
+        return false;
     static QMutex lock;
     static QSet<QString> told;
     const QString signal = interface + u'.' + name;
