@@ -103,6 +103,34 @@ private slots:
         FritzModel::sampleMode = true;
     }
 
+    void pictures()
+    {
+        // For a person to look at: marked capitals and descenders in the drawn rows.
+        FritzModel model;
+        model.setRecentCalls(
+            {{.kind = CallEntry::Kind::Missed, .name = u"Élodie Åberg"_s, .number = u"+43 1 5551234"_s},
+             {.kind = CallEntry::Kind::Incoming, .number = u"+43 1 5551234"_s},
+             {.kind = CallEntry::Kind::Outgoing, .name = u"Ünal Gjøq"_s, .number = u"089 3318842"_s}});
+        model.setHosts({{.mac = u"02:00:00:00:00:01"_s,
+                         .ip = u"10.0.0.2"_s,
+                         .name = u"Ölheizung-Äußeres"_s,
+                         .active = true},
+                        {.mac = u"02:00:00:00:00:02"_s,
+                         .ip = u"10.0.0.3"_s,
+                         .name = u"Ågot's pjqy"_s,
+                         .active = true,
+                         .iface = u"802.11"_s,
+                         .guest = true}});
+        PhoneTab phone(model);
+        NetworkTab network(model, [](const QString&) {});
+        for (QWidget* tab : {static_cast<QWidget*>(&phone), static_cast<QWidget*>(&network)})
+            tab->setFixedWidth(342);
+        ViewShots::save(&phone, u"row-text-calls-light"_s, 1);
+        ViewShots::save(&phone, u"row-text-calls-dark"_s, 2);
+        ViewShots::save(&network, u"row-text-devices-light"_s, 1);
+        ViewShots::save(&network, u"row-text-devices-dark"_s, 2);
+    }
+
     void textShowsWhole_data()
     {
         QTest::addColumn<Place>("place");
