@@ -2,31 +2,89 @@
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
 #include "ui/look/Look.h"
+#include "ui/menu/ActiveCallRow.h"
+#include "ui/popup/CallPopupView.h"
 #include "ui/tabs/NetworkTab.h"
 #include "ui/tabs/PhoneTab.h"
 #include "ui/tabs/SmartHomeTab.h"
+#include "ui/widgets/Text.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTest>
+#include <QVBoxLayout>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Where a row kind shows the router's text: the data that puts `text` there, in a tab.
-enum class Place { callName, callDetails, hostName, hostAddress, messageCaller, wlanName, smartName };
+// Where a row kind shows the router's text: the data that puts `text` there, in a view.
+enum class Place {
+    callName,
+    callDetails,
+    hostName,
+    hostAddress,
+    messageCaller,
+    newMessageCaller,
+    messageDate,
+    wlanName,
+    wlanBand,
+    smartName,
+    smartProduct,
+    activeCallName,
+    activeCallOrigin,
+    popupName,
+    popupOrigin,
+};
 
-std::unique_ptr<QWidget> tabShowing(FritzModel& model, Place place, const QString& text)
+// A view with the text in its place, and the name of the label that shows it: none where the
+// row paints its text itself.
+struct Showing
+{
+    std::unique_ptr<QWidget> view;
+    QString label{};
+};
+
+Showing showing(FritzModel& model, Place place, const QString& text)
 {
     const auto call = [&model](const QString& name, const QString& number) {
         model.setRecentCalls({{.kind = CallEntry::Kind::Incoming, .name = name, .number = number}});
-        return std::make_unique<PhoneTab>(model);
+        return Showing{std::make_unique<PhoneTab>(model)};
     };
     const auto host = [&model](const QString& name, const QString& ip) {
         model.setHosts({{.mac = u"02:00:00:00:00:01"_s, .ip = ip, .name = name, .active = true}});
-        return std::make_unique<NetworkTab>(model, [](const QString&) {});
+        return Showing{std::make_unique<NetworkTab>(model, [](const QString&) {})};
+    };
+    const auto message = [&model](const QString& name, const QString& date, const QString& label,
+                                  bool isNew = false) {
+        model.setTamMessages(
+            {{.index = 0, .name = name, .number = {}, .date = date, .duration = u"1"_s, .isNew = isNew}});
+        return Showing{std::make_unique<PhoneTab>(model), label};
+    };
+    const auto wlan = [&model](const QString& ssid, const QString& band, const QString& label) {
+        model.setWlans({{.id = 1, .ssid = ssid, .enabled = true, .band = band}});
+        return Showing{std::make_unique<NetworkTab>(model, [](const QString&) {}), label};
+    };
+    const auto smart = [&model](SmartDevice device, const QString& label) {
+        model.setSmartDevices({device});
+        return Showing{std::make_unique<SmartHomeTab>(model), label};
+    };
+    // An incoming call. The pop-up pulses while a call rings: it shows a connected one.
+    const auto live = [&model](const QString& name, const QString& origin, LiveCall::Phase phase) {
+        const LiveCall incoming{.id = u"1"_s,
+                                .number = u"+43 1 5551234"_s,
+                                .name = name,
+                                .location = origin,
+                                .phase = phase,
+                                .start = QDateTime(QDate(2026, 3, 14), QTime(9, 7))};
+        model.setLiveCalls({{incoming.id, incoming}});
+        model.setActiveCallID(incoming.id);
+    };
+    const auto menu = [&model] {
+        auto view = std::make_unique<QWidget>();
+        (new QVBoxLayout(view.get()))->addWidget(new ActiveCallRow(model));
+        return view;
     };
     switch (place) {
     case Place::callName:
@@ -38,25 +96,58 @@ std::unique_ptr<QWidget> tabShowing(FritzModel& model, Place place, const QStrin
     case Place::hostAddress:
         return host(u"NAS"_s, text);
     case Place::messageCaller:
-        model.setTamMessages({{.index = 0, .name = text, .number = {}, .date = u"14.11.26 18:43"_s}});
-        return std::make_unique<PhoneTab>(model);
+        return message(text, u"14.11.26 18:43"_s, {});
+    case Place::newMessageCaller:
+        return message(text, u"14.11.26 18:43"_s, u"caller"_s, true);
+    case Place::messageDate:
+        return message(u"Anna"_s, text, u"when"_s);
     case Place::wlanName:
-        model.setWlans({{.id = 1, .ssid = text, .enabled = true, .band = u"2,4 GHz"_s}});
-        return std::make_unique<NetworkTab>(model, [](const QString&) {});
+        return wlan(text, u"2,4 GHz"_s, {});
+    case Place::wlanBand:
+        return wlan(u"Zuhause"_s, text, u"band"_s);
     case Place::smartName:
-        model.setSmartDevices({{.ain = u"1"_s, .name = text, .present = true, .temperature = 21.0}});
-        return std::make_unique<SmartHomeTab>(model);
+        return smart({.ain = u"1"_s, .name = text, .present = true, .temperature = 21.0}, {});
+    case Place::smartProduct:
+        return smart({.ain = u"1"_s, .name = u"Flur"_s, .product = text, .present = true}, u"measurements"_s);
+    case Place::activeCallName:
+        live(text, u"Ausland"_s, LiveCall::Phase::ringing());
+        return {menu(), u"name"_s};
+    case Place::activeCallOrigin:
+        live(u"Anna"_s, u"Ausland · "_s + text, LiveCall::Phase::ringing());
+        return {menu(), u"status"_s};
+    case Place::popupName:
+        live(text, u"Ausland"_s, LiveCall::Phase::connected());
+        return {std::make_unique<CallPopupView>(model), u"name"_s};
+    case Place::popupOrigin:
+        live(u"Anna"_s, u"Ausland · "_s + text, LiveCall::Phase::connected());
+        return {std::make_unique<CallPopupView>(model), u"detail"_s};
     }
     return {};
 }
 
-// The tab, light, with `text` in its place.
-QImage picture(Place place, const QString& text)
+// The view, light, with `text` in its place, and the whole line that shows it where it is a
+// label. `bare` leaves out that label and keeps its room.
+struct Picture
+{
+    QImage image;
+    QString line;
+};
+
+Picture picture(Place place, const QString& text, bool bare = false)
 {
     FritzModel model;
-    const std::unique_ptr<QWidget> tab = tabShowing(model, place, text);
-    tab->setFixedWidth(342);
-    return ViewShots::grab(tab.get(), 1);
+    const Showing shown = showing(model, place, text);
+    shown.view->setFixedWidth(342);
+    QString line;
+    if (!shown.label.isEmpty()) {
+        auto* label = shown.view->findChild<Text*>(shown.label);
+        line = label->text();
+        QSizePolicy kept = label->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(kept);
+        label->setHidden(bare);
+    }
+    return {ViewShots::grab(shown.view.get(), 1), line};
 }
 
 // The pixel rows in which the two pictures differ.
@@ -105,12 +196,19 @@ private slots:
 
     void pictures()
     {
-        // For a person to look at: marked capitals and descenders in the drawn rows.
+        // For a person to look at: marked capitals and descenders in every kind of row.
         FritzModel model;
         model.setRecentCalls(
             {{.kind = CallEntry::Kind::Missed, .name = u"Élodie Åberg"_s, .number = u"+43 1 5551234"_s},
              {.kind = CallEntry::Kind::Incoming, .number = u"+43 1 5551234"_s},
              {.kind = CallEntry::Kind::Outgoing, .name = u"Ünal Gjøq"_s, .number = u"089 3318842"_s}});
+        model.setTamMessages(
+            {{.index = 0,
+              .name = u"Öztürk Ägypten"_s,
+              .date = u"Ü 14.11.26 18:43"_s,
+              .duration = u"1"_s,
+              .isNew = true},
+             {.index = 1, .name = u"Élodie"_s, .date = u"Å 13.11.26 09:05"_s, .duration = u"2"_s}});
         model.setHosts({{.mac = u"02:00:00:00:00:01"_s,
                          .ip = u"10.0.0.2"_s,
                          .name = u"Ölheizung-Äußeres"_s,
@@ -121,58 +219,105 @@ private slots:
                          .active = true,
                          .iface = u"802.11"_s,
                          .guest = true}});
+        model.setWlans(
+            {{.id = 1, .ssid = u"Ämter-WLAN"_s, .enabled = true, .band = u"Österreich, 2,4 GHz"_s}});
+        model.setSmartDevices(
+            {{.ain = u"1"_s, .name = u"Öl-Thermometer"_s, .present = true, .temperature = 21.0},
+             {.ain = u"2"_s,
+              .name = u"Ånkel"_s,
+              .product = u"Überwachung Äquator gjpqy"_s,
+              .present = true}});
+        const LiveCall incoming{.id = u"1"_s,
+                                .number = u"+43 1 5551234"_s,
+                                .name = u"Élodie Åberg"_s,
+                                .location = u"Ausland · Österreich"_s,
+                                .phase = LiveCall::Phase::connected(),
+                                .start = QDateTime(QDate(2026, 3, 14), QTime(9, 7))};
+        model.setLiveCalls({{incoming.id, incoming}});
+        model.setActiveCallID(incoming.id);
         PhoneTab phone(model);
         NetworkTab network(model, [](const QString&) {});
-        for (QWidget* tab : {static_cast<QWidget*>(&phone), static_cast<QWidget*>(&network)})
-            tab->setFixedWidth(342);
-        ViewShots::save(&phone, u"row-text-calls-light"_s, 1);
-        ViewShots::save(&phone, u"row-text-calls-dark"_s, 2);
-        ViewShots::save(&network, u"row-text-devices-light"_s, 1);
-        ViewShots::save(&network, u"row-text-devices-dark"_s, 2);
+        SmartHomeTab smart(model);
+        QWidget call;
+        auto* column = new QVBoxLayout(&call);
+        column->addWidget(new ActiveCallRow(model));
+        column->addWidget(new CallPopupView(model));
+        const std::pair<QWidget*, QString> views[] = {
+            {&phone, u"calls"_s}, {&network, u"devices"_s}, {&smart, u"smart-home"_s}, {&call, u"call"_s}};
+        for (const auto& [view, name] : views) {
+            view->setFixedWidth(342);
+            ViewShots::save(view, u"row-text-"_s + name + u"-light"_s, 1);
+            ViewShots::save(view, u"row-text-"_s + name + u"-dark"_s, 2);
+        }
     }
 
     void textShowsWhole_data()
     {
         QTest::addColumn<Place>("place");
-        QTest::addColumn<Look::TextStyle>("style");
+        QTest::addColumn<QFont>("font");
         QTest::addColumn<Look::Tone>("tone");
+        const auto font = [](Look::TextStyle style, QFont::Weight weight = QFont::Normal) {
+            QFont f = Look::font(style);
+            f.setWeight(weight);
+            return f;
+        };
         const struct
         {
             const char* name;
             Place place;
-            Look::TextStyle style;
+            QFont font;
             Look::Tone tone;
         } places[] = {
-            {"call, name", Place::callName, Look::TextStyle::Callout, Look::Tone::Primary},
-            {"call, details", Place::callDetails, Look::TextStyle::Caption, Look::Tone::Secondary},
-            {"device, name", Place::hostName, Look::TextStyle::Callout, Look::Tone::Primary},
-            {"device, address", Place::hostAddress, Look::TextStyle::Caption, Look::Tone::Secondary},
-            {"message, caller", Place::messageCaller, Look::TextStyle::Callout, Look::Tone::Primary},
-            {"WLAN, name", Place::wlanName, Look::TextStyle::Callout, Look::Tone::Primary},
-            {"smart home, name", Place::smartName, Look::TextStyle::Callout, Look::Tone::Primary},
+            {"call, name", Place::callName, font(Look::TextStyle::Callout), Look::Tone::Primary},
+            {"call, details", Place::callDetails, font(Look::TextStyle::Caption), Look::Tone::Secondary},
+            {"device, name", Place::hostName, font(Look::TextStyle::Callout), Look::Tone::Primary},
+            {"device, address", Place::hostAddress, font(Look::TextStyle::Caption), Look::Tone::Secondary},
+            {"message, caller", Place::messageCaller, font(Look::TextStyle::Callout), Look::Tone::Primary},
+            {"new message, caller", Place::newMessageCaller, font(Look::TextStyle::Callout, QFont::DemiBold),
+             Look::Tone::Primary},
+            {"message, date", Place::messageDate, font(Look::TextStyle::Caption), Look::Tone::Secondary},
+            {"WLAN, name", Place::wlanName, font(Look::TextStyle::Callout), Look::Tone::Primary},
+            {"WLAN, band", Place::wlanBand, font(Look::TextStyle::Caption), Look::Tone::Secondary},
+            {"smart home, name", Place::smartName, font(Look::TextStyle::Callout), Look::Tone::Primary},
+            {"smart home, product", Place::smartProduct, font(Look::TextStyle::Caption),
+             Look::Tone::Secondary},
+            {"active call, name", Place::activeCallName, font(Look::TextStyle::Body, QFont::Bold),
+             Look::Tone::Primary},
+            {"active call, origin", Place::activeCallOrigin, font(Look::TextStyle::Caption),
+             Look::Tone::Secondary},
+            {"pop-up, name", Place::popupName, font(Look::TextStyle::Title3, QFont::Bold),
+             Look::Tone::Primary},
+            {"pop-up, origin", Place::popupOrigin, font(Look::TextStyle::Callout), Look::Tone::Secondary},
         };
         QTest::addColumn<QString>("text");
         for (const auto& p : places)
             for (const QString& text : {u"ÉÅÖ Österreich"_s, u"Ågot È"_s, u"gjpqy"_s})
-                QTest::addRow("%s: %s", p.name, qPrintable(text)) << p.place << p.style << p.tone << text;
+                QTest::addRow("%s: %s", p.name, qPrintable(text)) << p.place << p.font << p.tone << text;
     }
-    // The rows of pixels the text changes in the tab are all those it inks when nothing cuts it.
+    // The rows of pixels the text changes in the view are all those it inks when nothing cuts it.
+    // A label's whole line counts, against the view without that label.
     void textShowsWhole()
     {
         QFETCH(Place, place);
-        QFETCH(Look::TextStyle, style);
+        QFETCH(QFont, font);
         QFETCH(Look::Tone, tone);
         QFETCH(QString, text);
-        const QImage shown = picture(place, text);
-        const QImage blank = picture(place, u" "_s);
-        QCOMPARE(shown.size(), blank.size());
+        const Picture shown = picture(place, text);
+        const bool painted = shown.line.isNull();
+        const QImage blank = picture(place, painted ? u" "_s : text, !painted).image;
+        QCOMPARE(shown.image.size(), blank.size());
 
         QWidget surface;
         Look::applyAppearance(&surface, 1);
-        const QColor paper = surface.palette().color(QPalette::Window);
-        QCOMPARE(blank.pixelColor(0, blank.height() - 1), paper);
-        QCOMPARE(rowsDiffering(shown, blank),
-                 rowsInked(text, Look::font(style), Look::color(tone, surface.palette()), paper));
+        // The paper is what lies under the first pixel the text changes.
+        QColor paper;
+        for (int y = 0; y < blank.height() && !paper.isValid(); ++y)
+            for (int x = 0; x < blank.width() && !paper.isValid(); ++x)
+                if (shown.image.pixel(x, y) != blank.pixel(x, y))
+                    paper = blank.pixelColor(x, y);
+        QVERIFY(paper.isValid());
+        QCOMPARE(rowsDiffering(shown.image, blank),
+                 rowsInked(painted ? text : shown.line, font, Look::color(tone, surface.palette()), paper));
     }
 };
 
