@@ -9,8 +9,10 @@
 #include "ui/tabs/SmartHomeTab.h"
 #include "ui/widgets/Text.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -71,7 +73,8 @@ Showing showing(FritzModel& model, Place place, const QString& text)
         return Showing{std::make_unique<SmartHomeTab>(model), label};
     };
     // An incoming call. The pop-up pulses while a call rings: it shows a connected one.
-    const auto live = [&model](const QString& name, const QString& origin, LiveCall::Phase phase) {
+    const auto live = [&model](const std::optional<QString>& name, const QString& origin,
+                               LiveCall::Phase phase) {
         const LiveCall incoming{.id = u"1"_s,
                                 .number = u"+43 1 5551234"_s,
                                 .name = name,
@@ -119,7 +122,7 @@ Showing showing(FritzModel& model, Place place, const QString& text)
         live(text, u"Ausland"_s, LiveCall::Phase::connected());
         return {std::make_unique<CallPopupView>(model), u"name"_s};
     case Place::popupOrigin:
-        live(u"Anna"_s, u"Ausland · "_s + text, LiveCall::Phase::connected());
+        live(std::nullopt, text, LiveCall::Phase::connected());
         return {std::make_unique<CallPopupView>(model), u"detail"_s};
     }
     return {};
@@ -253,55 +256,70 @@ private slots:
 
     void textShowsWhole_data()
     {
+        QTest::addColumn<int>("base"); // the pixel size of the desktop's font; 0: as it is
         QTest::addColumn<Place>("place");
-        QTest::addColumn<QFont>("font");
+        QTest::addColumn<Look::TextStyle>("style");
+        QTest::addColumn<QFont::Weight>("weight");
         QTest::addColumn<Look::Tone>("tone");
-        const auto font = [](Look::TextStyle style, QFont::Weight weight = QFont::Normal) {
-            QFont f = Look::font(style);
-            f.setWeight(weight);
-            return f;
-        };
+        QTest::addColumn<QString>("text");
+        using Style = Look::TextStyle;
+        using Tone = Look::Tone;
         const struct
         {
             const char* name;
             Place place;
-            QFont font;
-            Look::Tone tone;
+            Style style;
+            QFont::Weight weight;
+            Tone tone;
+            // A line of a widget of its own, placed by a layout: checked with larger fonts too.
+            bool laidOut;
         } places[] = {
-            {"call, name", Place::callName, font(Look::TextStyle::Callout), Look::Tone::Primary},
-            {"call, details", Place::callDetails, font(Look::TextStyle::Caption), Look::Tone::Secondary},
-            {"device, name", Place::hostName, font(Look::TextStyle::Callout), Look::Tone::Primary},
-            {"device, address", Place::hostAddress, font(Look::TextStyle::Caption), Look::Tone::Secondary},
-            {"message, caller", Place::messageCaller, font(Look::TextStyle::Callout), Look::Tone::Primary},
-            {"new message, caller", Place::newMessageCaller, font(Look::TextStyle::Callout, QFont::DemiBold),
-             Look::Tone::Primary},
-            {"message, date", Place::messageDate, font(Look::TextStyle::Caption), Look::Tone::Secondary},
-            {"WLAN, name", Place::wlanName, font(Look::TextStyle::Callout), Look::Tone::Primary},
-            {"WLAN, band", Place::wlanBand, font(Look::TextStyle::Caption), Look::Tone::Secondary},
-            {"smart home, name", Place::smartName, font(Look::TextStyle::Callout), Look::Tone::Primary},
-            {"smart home, product", Place::smartProduct, font(Look::TextStyle::Caption),
-             Look::Tone::Secondary},
-            {"active call, name", Place::activeCallName, font(Look::TextStyle::Body, QFont::Bold),
-             Look::Tone::Primary},
-            {"active call, origin", Place::activeCallOrigin, font(Look::TextStyle::Caption),
-             Look::Tone::Secondary},
-            {"pop-up, name", Place::popupName, font(Look::TextStyle::Title3, QFont::Bold),
-             Look::Tone::Primary},
-            {"pop-up, origin", Place::popupOrigin, font(Look::TextStyle::Callout), Look::Tone::Secondary},
+            {"call, name", Place::callName, Style::Callout, QFont::Normal, Tone::Primary, false},
+            {"call, details", Place::callDetails, Style::Caption, QFont::Normal, Tone::Secondary, false},
+            {"device, name", Place::hostName, Style::Callout, QFont::Normal, Tone::Primary, false},
+            {"device, address", Place::hostAddress, Style::Caption, QFont::Normal, Tone::Secondary, false},
+            {"message, caller", Place::messageCaller, Style::Callout, QFont::Normal, Tone::Primary, true},
+            {"new message, caller", Place::newMessageCaller, Style::Callout, QFont::DemiBold, Tone::Primary,
+             true},
+            {"message, date", Place::messageDate, Style::Caption, QFont::Normal, Tone::Secondary, true},
+            {"WLAN, name", Place::wlanName, Style::Callout, QFont::Normal, Tone::Primary, true},
+            {"WLAN, band", Place::wlanBand, Style::Caption, QFont::Normal, Tone::Secondary, true},
+            {"smart home, name", Place::smartName, Style::Callout, QFont::Normal, Tone::Primary, true},
+            {"smart home, product", Place::smartProduct, Style::Caption, QFont::Normal, Tone::Secondary,
+             true},
+            {"active call, name", Place::activeCallName, Style::Body, QFont::Bold, Tone::Primary, true},
+            {"active call, origin", Place::activeCallOrigin, Style::Caption, QFont::Normal, Tone::Secondary,
+             true},
+            {"pop-up, name", Place::popupName, Style::Title3, QFont::Bold, Tone::Primary, true},
+            {"pop-up, origin", Place::popupOrigin, Style::Callout, QFont::Normal, Tone::Secondary, true},
         };
-        QTest::addColumn<QString>("text");
-        for (const auto& p : places)
-            for (const QString& text : {u"ÉÅÖ Österreich"_s, u"Ågot È"_s, u"gjpqy"_s})
-                QTest::addRow("%s: %s", p.name, qPrintable(text)) << p.place << p.font << p.tone << text;
+        for (const int base : {0, 13, 16})
+            for (const auto& p : places)
+                for (const QString& text : {u"ÉÅÖ Österreich"_s, u"Ågot È"_s, u"gjpqy"_s})
+                    if (base == 0 || p.laidOut)
+                        QTest::addRow("%s: %s%s", p.name, qPrintable(text),
+                                      base ? qPrintable(u", %1 px"_s.arg(base)) : "")
+                            << base << p.place << p.style << p.weight << p.tone << text;
     }
     // The rows of pixels the text changes in the view are all those it inks when nothing cuts it.
     // A label's whole line counts, against the view without that label.
     void textShowsWhole()
     {
+        QFETCH(int, base);
         QFETCH(Place, place);
-        QFETCH(QFont, font);
+        QFETCH(Look::TextStyle, style);
+        QFETCH(QFont::Weight, weight);
         QFETCH(Look::Tone, tone);
         QFETCH(QString, text);
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&desktop] { QApplication::setFont(desktop); });
+        if (base) {
+            QFont larger = desktop;
+            larger.setPixelSize(base);
+            QApplication::setFont(larger);
+        }
+        QFont font = Look::font(style);
+        font.setWeight(weight);
         const Picture shown = picture(place, text);
         const bool painted = shown.line.isNull();
         const QImage blank = picture(place, painted ? u" "_s : text, !painted).image;
