@@ -293,7 +293,7 @@ private slots:
             {"pop-up, name", Place::popupName, Style::Title3, QFont::Bold, Tone::Primary, true},
             {"pop-up, origin", Place::popupOrigin, Style::Callout, QFont::Normal, Tone::Secondary, true},
         };
-        for (const int base : {0, 13, 16})
+        for (const int base : {0, 13, 14, 16})
             for (const auto& p : places)
                 for (const QString& text : {u"ÉÅÖ Österreich"_s, u"Ågot È"_s, u"gjpqy"_s})
                     if (base == 0 || p.laidOut)
