@@ -13,8 +13,7 @@ public:
     QSize sizeHint() const override { return withoutMargins(QWidgetItem::sizeHint()); }
     QSize minimumSize() const override { return withoutMargins(QWidgetItem::minimumSize()); }
     QRect geometry() const override { return QWidgetItem::geometry().marginsRemoved(margins()); }
-    // Unlike its base, it lets the widget reach past its parent's top left corner, where the
-    // parent cuts it off as anywhere else.
+    // Not the base's: it would push a widget that reaches above or left of its parent back inside.
     void setGeometry(const QRect& place) override
     {
         if (!isEmpty())
