@@ -23,9 +23,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <memory>
 
@@ -105,6 +107,15 @@ NetHost host(const QString& name, const QString& ip, const QString& iface, bool 
             .active = active,
             .iface = iface,
             .guest = guest};
+}
+
+// A turn of the mouse wheel over `list`, a notch and a bit down.
+void wheelDown(RowList* list)
+{
+    const QPointF at = QRectF(list->viewport()->rect()).center();
+    QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, -150), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
 }
 
 } // namespace
@@ -398,6 +409,85 @@ private slots:
         // Letters still find rows and press nothing.
         QTest::keyClick(list, Qt::Key_A);
         QCOMPARE(row.data(Qt::CheckStateRole).value<Qt::CheckState>(), watched ? Qt::Checked : Qt::Unchecked);
+    }
+
+    // A list scrolled with the wheel and then reached with Tab or Shift+Tab takes the focus on a
+    // row in view, without scrolling, and the arrows go on from there.
+    void tabComesToARowInView_data()
+    {
+        QTest::addColumn<MenuTab>("tab");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("calls, Tab") << MenuTab::phone << u"Letzte Anrufe"_s << Qt::Key_Tab;
+        QTest::newRow("calls, Shift+Tab") << MenuTab::phone << u"Letzte Anrufe"_s << Qt::Key_Backtab;
+        QTest::newRow("devices, Tab") << MenuTab::network << u"Geräte"_s << Qt::Key_Tab;
+        QTest::newRow("devices, Shift+Tab") << MenuTab::network << u"Geräte"_s << Qt::Key_Backtab;
+    }
+    void tabComesToARowInView()
+    {
+        QFETCH(MenuTab, tab);
+        QFETCH(QString, list);
+        QFETCH(Qt::Key, key);
+        QList<CallEntry> calls;
+        QList<NetHost> hosts;
+        for (int i = 0; i < 40; ++i) {
+            calls << CallEntry{.kind = CallEntry::Kind::Incoming, .number = u"030 %1"_s.arg(i)};
+            hosts << host(u"Gerät %1"_s.arg(i), u"10.0.0.%1"_s.arg(i), u"Ethernet"_s, true);
+        }
+        m_model->setRecentCalls(calls);
+        m_model->setHosts(hosts);
+        Menu menu(*m_model, tab);
+        RowList* rows = nullptr;
+        for (auto* found : menu.view->findChildren<RowList*>())
+            if (found->accessibleName() == list)
+                rows = found;
+        QVERIFY(rows);
+        // From below: the footer first, so the list is not passed on the way.
+        QPushButton* footer = key == Qt::Key_Backtab ? tabTo<QPushButton>(u"Einstellungen …"_s) : nullptr;
+        QScrollBar* bar = rows->verticalScrollBar();
+        wheelDown(rows);
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 0);
+        const auto shown = [rows](int row) {
+            const QModelIndex index = rows->model()->index(row, 0);
+            return index.isValid() && rows->viewport()->rect().contains(rows->visualRect(index));
+        };
+
+        if (footer)
+            QTest::keyClick(footer, Qt::Key_Backtab);
+        else
+            QCOMPARE(tabTo<RowList>(list), rows);
+        QCOMPARE(QApplication::focusWidget(), rows);
+        const int current = rows->currentIndex().row();
+        QVERIFY2(shown(current), qPrintable(QString::number(current)));
+        // The first row in view from above, the last from below.
+        QVERIFY(!shown(key == Qt::Key_Tab ? current - 1 : current + 1));
+        QCOMPARE(bar->value(), scrolled);
+        QVERIFY(reader(rows)->child(current)->state().focused);
+
+        QTest::keyClick(rows, Qt::Key_Down);
+        QCOMPARE(rows->currentIndex().row(), current + 1);
+    }
+
+    // A screen reader finds the current row focused while the list has the focus, and no row
+    // once the focus went on; back in the list, the row it left is focused again.
+    void aRowIsFocusedOnlyWithTheList()
+    {
+        Menu menu(*m_model, MenuTab::network);
+        auto* list = tabTo<RowList>(u"Geräte"_s);
+        QVERIFY(list);
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(reader(list)->child(1)->state().focused);
+
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != list);
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            QVERIFY2(!reader(list)->child(row)->state().focused, qPrintable(QString::number(row)));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QVERIFY(reader(list)->child(1)->state().focused);
     }
 
     void switchesReadAsCheckBoxes()

@@ -6,6 +6,7 @@
 #include "ui/popup/CallPopupView.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/TextColumn.h"
 #include "ui/widgets/ViewRefresh.h"
 
 #include <QHBoxLayout>
@@ -25,10 +26,10 @@ ActiveCallRow::ActiveCallRow(FritzModel& m, QWidget* parent)
     m_hangup->setSmall();
     connect(m_hangup, &SymbolButton::clicked, this, [this] { m_model.hangup(); });
 
-    auto* lines = new QVBoxLayout;
+    auto* lines = new TextColumn;
     lines->setSpacing(2);
-    lines->addWidget(m_name);
-    lines->addWidget(m_status);
+    lines->addLine(m_name);
+    lines->addLine(m_status);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->addWidget(m_avatar);

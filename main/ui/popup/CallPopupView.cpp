@@ -11,6 +11,7 @@
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/Text.h"
+#include "ui/widgets/TextColumn.h"
 #include "ui/widgets/ViewRefresh.h"
 
 #include <QEasingCurve>
@@ -69,10 +70,10 @@ CallPopupView::CallPopupView(FritzModel& m, QWidget* parent)
     m_name->setWeight(QFont::Bold);
     m_detail->setObjectName(u"detail"_s);
     m_own->setObjectName(u"own"_s);
-    auto* lines = new QVBoxLayout;
+    auto* lines = new TextColumn;
     lines->setSpacing(3);
     for (Text* line : {m_status, m_name, m_detail, m_own})
-        lines->addWidget(line);
+        lines->addLine(line);
 
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(0);

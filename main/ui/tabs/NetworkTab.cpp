@@ -5,6 +5,7 @@
 #include "ui/tabs/HostListModel.h"
 #include "ui/tabs/HostRow.h"
 #include "ui/tabs/WLANRow.h"
+#include "ui/widgets/Overhang.h"
 #include "ui/widgets/RowList.h"
 #include "ui/widgets/Section2.h"
 #include "ui/widgets/Text.h"
@@ -21,7 +22,7 @@ using namespace Qt::StringLiterals;
 NetworkTab::NetworkTab(FritzModel& model, OpenWindow openWindow, QWidget* parent)
     : QWidget(parent), m_model(model), m_openWindow(std::move(openWindow)),
       m_loading(new Text(u"Lade …"_s, Look::TextStyle::Callout, Look::Tone::Secondary)),
-      m_wlanBox(new QWidget), m_devices(new Section2(devicesTitle(0, 0))), m_search(new QLineEdit),
+      m_wlanColumn(new QVBoxLayout), m_devices(new Section2(devicesTitle(0, 0))), m_search(new QLineEdit),
       m_onlyActive(new QCheckBox(u"Nur aktive"_s)), m_hosts(new HostListModel(this)),
       m_filter(new HostFilter(m_hosts, this)), m_hostList(new RowList)
 {
@@ -47,11 +48,11 @@ QWidget* NetworkTab::wlanSection()
 {
     auto* section = new Section2(u"WLAN"_s);
     m_loading->setObjectName(u"loading"_s);
-    auto* rows = new QVBoxLayout(m_wlanBox);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
     section->addWidget(m_loading);
-    section->addWidget(m_wlanBox);
+    // No box of their own around the rows: it would cut off the ink above the first.
+    m_wlanColumn->setContentsMargins(0, 0, 0, 0);
+    m_wlanColumn->setSpacing(6);
+    section->content()->addLayout(m_wlanColumn);
     return section;
 }
 
@@ -107,7 +108,7 @@ void NetworkTab::refresh()
     while (m_wlanRows.size() < wlans.size()) {
         auto* row = new WLANRow(m_model, m_openWindow);
         row->setObjectName(u"wlan"_s + QString::number(m_wlanRows.size()));
-        m_wlanBox->layout()->addWidget(row);
+        Overhang::addWidget(m_wlanColumn, row);
         m_wlanRows.append(row);
     }
     // Rows beyond the list are hidden, never deleted: one may be waiting in the model's question.
@@ -116,7 +117,6 @@ void NetworkTab::refresh()
             m_wlanRows[i]->setWLAN(wlans[i]);
         m_wlanRows[i]->setVisible(i < wlans.size());
     }
-    m_wlanBox->setVisible(!wlans.isEmpty());
 
     const auto& hosts = m_model.hosts();
     m_devices->setTitle(devicesTitle(m_model.activeDevices(), hosts.size()));

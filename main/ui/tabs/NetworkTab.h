@@ -10,6 +10,7 @@ class HostFilter;
 class HostListModel;
 class QCheckBox;
 class QLineEdit;
+class QVBoxLayout;
 class RowList;
 class Section2;
 class Text;
@@ -34,7 +35,7 @@ private:
     FritzModel& m_model;
     OpenWindow m_openWindow;
     Text* m_loading;
-    QWidget* m_wlanBox;
+    QVBoxLayout* m_wlanColumn;
     QList<WLANRow*> m_wlanRows;
     Section2* m_devices;
     QLineEdit* m_search;

@@ -6,6 +6,7 @@
 #include "ui/tabs/CallRow.h"
 #include "ui/tabs/TAMRow.h"
 #include "ui/widgets/Accessibility.h"
+#include "ui/widgets/Overhang.h"
 #include "ui/widgets/RowList.h"
 #include "ui/widgets/Section2.h"
 #include "ui/widgets/SymbolButton.h"
@@ -101,7 +102,7 @@ QWidget* PhoneTab::messages()
         row->setObjectName(u"message"_s + QString::number(i));
         row->hide();
         m_messageRows.append(row);
-        section->addWidget(row);
+        Overhang::addWidget(section->content(), row);
     }
     return section;
 }

@@ -7,11 +7,11 @@
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
+#include "ui/widgets/TextColumn.h"
 #include "ui/widgets/ToggleSwitch.h"
 
 #include <QFontInfo>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -62,11 +62,11 @@ SmartRow::SmartRow(FritzModel& model, const SmartDevice& device, QWidget* parent
     stepper->addWidget(plus);
 
     // The two lines stay together in the middle of a row taller than they are.
-    auto* texts = new QVBoxLayout;
+    auto* texts = new TextColumn;
     texts->setSpacing(1);
     texts->addStretch(1);
-    texts->addWidget(m_name);
-    texts->addWidget(m_measurements);
+    texts->addLine(m_name);
+    texts->addLine(m_measurements);
     texts->addStretch(1);
 
     auto* row = new QHBoxLayout(this);

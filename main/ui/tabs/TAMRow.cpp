@@ -42,7 +42,9 @@ TAMRow::TAMRow(FritzModel& model, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(CallRow::spacing);
     row->addWidget(m_play);
-    row->addWidget(m_lines, 1);
+    row->addLayout(m_lines, 1);
+    // The text's ink may reach past the row: the list lays the row out without it.
+    setContentsMargins(m_lines->overhang());
     row->addWidget(m_callBack);
     row->addWidget(m_delete);
 
@@ -63,8 +65,10 @@ void TAMRow::setMessage(const TAMMessage& message, bool playing)
     m_play->setSymbol(playing ? u"stop.circle.fill"_s : u"play.circle.fill"_s);
     m_play->setTone(message.isNew ? Look::Tone::Red : Look::Tone::Accent);
     m_caller->setText(Caller::text(message.name, message.number));
-    if (m_caller->font().weight() != (message.isNew ? QFont::DemiBold : QFont::Normal))
+    if (m_caller->font().weight() != (message.isNew ? QFont::DemiBold : QFont::Normal)) {
         m_caller->setWeight(message.isNew ? QFont::DemiBold : QFont::Normal);
+        setContentsMargins(m_lines->overhang());
+    }
     m_when->setText(when(message));
     m_play->setAccessibleName(playing ? u"Stoppen"_s : u"Abspielen"_s);
     // Which message the buttons act on, for a screen reader that reads the buttons alone.

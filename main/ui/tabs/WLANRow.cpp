@@ -35,7 +35,9 @@ WLANRow::WLANRow(FritzModel& model, OpenWindow openWindow, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_symbol);
-    row->addWidget(m_lines, 1);
+    row->addLayout(m_lines, 1);
+    // The text's ink may reach past the row: the list lays the row out without it.
+    setContentsMargins(m_lines->overhang());
     row->addWidget(m_qr);
     row->addWidget(m_switch);
 

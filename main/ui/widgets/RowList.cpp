@@ -3,6 +3,7 @@
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/SlimScrollBar.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -48,4 +49,60 @@ void RowList::keyPressEvent(QKeyEvent* event)
         edit(currentIndex(), AnyKeyPressed, event))
         return;
     QListView::keyPressEvent(event);
+}
+
+void RowList::focusInEvent(QFocusEvent* event)
+{
+    // Before the view's own handling, which would make the first row current, out of view or not.
+    if (const QModelIndex row = rowTakingFocus(event->reason()); row.isValid()) {
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
+        selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+        setAutoScroll(scrolls);
+    }
+    QListView::focusInEvent(event);
+}
+
+void RowList::focusOutEvent(QFocusEvent* event)
+{
+    // A screen reader takes the current row for the focused one.
+    m_left = currentIndex();
+    if (m_left.isValid()) {
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+        if (QAccessibleInterface* row = list ? list->child(m_left.row()) : nullptr) {
+            QAccessible::State focused;
+            focused.focused = true;
+            QAccessibleStateChangeEvent change(row, focused);
+            QAccessible::updateAccessibility(&change);
+        }
+    }
+    QListView::focusOutEvent(event);
+}
+
+bool RowList::inView(const QModelIndex& index) const
+{
+    return index.isValid() && viewport()->rect().contains(visualRect(index));
+}
+
+QModelIndex RowList::rowTakingFocus(Qt::FocusReason reason) const
+{
+    if (const QModelIndex kept = currentIndex().isValid() ? currentIndex() : QModelIndex(m_left);
+        inView(kept))
+        return kept;
+    const QRect shown = viewport()->rect();
+    QModelIndex first = indexAt(shown.topLeft());
+    if (!first.isValid())
+        return {};
+    if (const QModelIndex next = first.siblingAtRow(first.row() + 1); !inView(first) && inView(next))
+        first = next;
+    if (reason != Qt::BacktabFocusReason)
+        return first;
+    QModelIndex last = indexAt(shown.bottomLeft());
+    if (!last.isValid())
+        last = first.siblingAtRow(model()->rowCount(rootIndex()) - 1);
+    if (const QModelIndex before = last.siblingAtRow(last.row() - 1);
+        !inView(last) && before.row() >= first.row())
+        last = before;
+    return last;
 }

@@ -19,7 +19,9 @@ void line(QPainter* painter, const QRect& room, const QString& text, const QFont
     const QFontMetrics metrics(font);
     painter->setFont(font);
     painter->setPen(Look::color(tone, palette));
-    painter->drawText(room, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
+    // Not clipped to the line: marks above capitals and descenders reach past the font's ascent
+    // and descent. Elided, the text keeps to the room's width.
+    painter->drawText(room, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip),
                       metrics.elidedText(text, Qt::ElideRight, room.width()));
 }
 

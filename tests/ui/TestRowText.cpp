@@ -1,0 +1,343 @@
+#include "model/FritzModel.h"
+#include "support/SettingsSandbox.h"
+#include "support/ViewShots.h"
+#include "ui/look/Look.h"
+#include "ui/menu/ActiveCallRow.h"
+#include "ui/popup/CallPopupView.h"
+#include "ui/tabs/NetworkTab.h"
+#include "ui/tabs/PhoneTab.h"
+#include "ui/tabs/SmartHomeTab.h"
+#include "ui/widgets/Text.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where a row kind shows the router's text: the data that puts `text` there, in a view.
+enum class Place {
+    callName,
+    callDetails,
+    hostName,
+    hostAddress,
+    messageCaller,
+    newMessageCaller,
+    messageDate,
+    wlanName,
+    wlanBand,
+    smartName,
+    smartProduct,
+    activeCallName,
+    activeCallOrigin,
+    popupName,
+    popupOrigin,
+};
+
+// A view with the text in its place, and the name of the label that shows it: none where the
+// row paints its text itself.
+struct Showing
+{
+    std::unique_ptr<QWidget> view;
+    QString label{};
+};
+
+Showing showing(FritzModel& model, Place place, const QString& text)
+{
+    const auto call = [&model](const QString& name, const QString& number) {
+        model.setRecentCalls({{.kind = CallEntry::Kind::Incoming, .name = name, .number = number}});
+        return Showing{std::make_unique<PhoneTab>(model)};
+    };
+    const auto host = [&model](const QString& name, const QString& ip) {
+        model.setHosts({{.mac = u"02:00:00:00:00:01"_s, .ip = ip, .name = name, .active = true}});
+        return Showing{std::make_unique<NetworkTab>(model, [](const QString&) {})};
+    };
+    const auto message = [&model](const QString& name, const QString& date, const QString& label,
+                                  bool isNew = false) {
+        model.setTamMessages(
+            {{.index = 0, .name = name, .number = {}, .date = date, .duration = u"1"_s, .isNew = isNew}});
+        return Showing{std::make_unique<PhoneTab>(model), label};
+    };
+    const auto wlan = [&model](const QString& ssid, const QString& band, const QString& label) {
+        model.setWlans({{.id = 1, .ssid = ssid, .enabled = true, .band = band}});
+        return Showing{std::make_unique<NetworkTab>(model, [](const QString&) {}), label};
+    };
+    const auto smart = [&model](SmartDevice device, const QString& label) {
+        model.setSmartDevices({device});
+        return Showing{std::make_unique<SmartHomeTab>(model), label};
+    };
+    // An incoming call. The pop-up pulses while a call rings: it shows a connected one.
+    const auto live = [&model](const std::optional<QString>& name, const QString& origin,
+                               LiveCall::Phase phase) {
+        const LiveCall incoming{.id = u"1"_s,
+                                .number = u"+43 1 5551234"_s,
+                                .name = name,
+                                .location = origin,
+                                .phase = phase,
+                                .start = QDateTime(QDate(2026, 3, 14), QTime(9, 7))};
+        model.setLiveCalls({{incoming.id, incoming}});
+        model.setActiveCallID(incoming.id);
+    };
+    const auto menu = [&model] {
+        auto view = std::make_unique<QWidget>();
+        (new QVBoxLayout(view.get()))->addWidget(new ActiveCallRow(model));
+        return view;
+    };
+    switch (place) {
+    case Place::callName:
+        return call(text, {});
+    case Place::callDetails:
+        return call(u"Anna"_s, text);
+    case Place::hostName:
+        return host(text, u"10.0.0.2"_s);
+    case Place::hostAddress:
+        return host(u"NAS"_s, text);
+    case Place::messageCaller:
+        return message(text, u"14.11.26 18:43"_s, {});
+    case Place::newMessageCaller:
+        return message(text, u"14.11.26 18:43"_s, u"caller"_s, true);
+    case Place::messageDate:
+        return message(u"Anna"_s, text, u"when"_s);
+    case Place::wlanName:
+        return wlan(text, u"2,4 GHz"_s, {});
+    case Place::wlanBand:
+        return wlan(u"Zuhause"_s, text, u"band"_s);
+    case Place::smartName:
+        return smart({.ain = u"1"_s, .name = text, .present = true, .temperature = 21.0}, {});
+    case Place::smartProduct:
+        return smart({.ain = u"1"_s, .name = u"Flur"_s, .product = text, .present = true}, u"measurements"_s);
+    case Place::activeCallName:
+        live(text, u"Ausland"_s, LiveCall::Phase::ringing());
+        return {menu(), u"name"_s};
+    case Place::activeCallOrigin:
+        live(u"Anna"_s, u"Ausland · "_s + text, LiveCall::Phase::ringing());
+        return {menu(), u"status"_s};
+    case Place::popupName:
+        live(text, u"Ausland"_s, LiveCall::Phase::connected());
+        return {std::make_unique<CallPopupView>(model), u"name"_s};
+    case Place::popupOrigin:
+        live(std::nullopt, text, LiveCall::Phase::connected());
+        return {std::make_unique<CallPopupView>(model), u"detail"_s};
+    }
+    return {};
+}
+
+// The view, light, with `text` in its place, and the whole line that shows it where it is a
+// label. `bare` leaves out that label and keeps its room.
+struct Picture
+{
+    QImage image;
+    QString line;
+};
+
+Picture picture(Place place, const QString& text, bool bare = false)
+{
+    FritzModel model;
+    const Showing shown = showing(model, place, text);
+    shown.view->setFixedWidth(342);
+    QString line;
+    if (!shown.label.isEmpty()) {
+        auto* label = shown.view->findChild<Text*>(shown.label);
+        line = label->text();
+        QSizePolicy kept = label->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(kept);
+        label->setHidden(bare);
+    }
+    return {ViewShots::grab(shown.view.get(), 1), line};
+}
+
+// The pixel rows in which the two pictures differ.
+int rowsDiffering(const QImage& a, const QImage& b)
+{
+    int rows = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+// The pixel rows `text` inks in `font`, drawn in `ink` on `paper` with nothing cut off.
+int rowsInked(const QString& text, const QFont& font, QColor ink, QColor paper)
+{
+    const QFontMetrics metrics(font);
+    QImage whole(metrics.horizontalAdvance(text) + 20, 3 * metrics.height(), QImage::Format_ARGB32);
+    whole.fill(paper);
+    QPainter painter(&whole);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QPoint(10, metrics.height() + metrics.ascent()), text);
+    painter.end();
+    QImage blank(whole.size(), whole.format());
+    blank.fill(paper);
+    return rowsDiffering(whole, blank);
+}
+
+} // namespace
+
+// Text that rows draw shows whole: the marks above capitals and the parts below the line.
+class TestRowText : public QObject
+{
+    Q_OBJECT
+    SettingsSandbox m_sandbox;
+
+private slots:
+    void initTestCase()
+    {
+        Look::setUpApplication();
+        FritzModel::sampleMode = true;
+    }
+
+    void pictures()
+    {
+        // For a person to look at: marked capitals and descenders in every kind of row.
+        FritzModel model;
+        model.setRecentCalls(
+            {{.kind = CallEntry::Kind::Missed, .name = u"Élodie Åberg"_s, .number = u"+43 1 5551234"_s},
+             {.kind = CallEntry::Kind::Incoming, .number = u"+43 1 5551234"_s},
+             {.kind = CallEntry::Kind::Outgoing, .name = u"Ünal Gjøq"_s, .number = u"089 3318842"_s}});
+        model.setTamMessages(
+            {{.index = 0,
+              .name = u"Öztürk Ägypten"_s,
+              .date = u"Ü 14.11.26 18:43"_s,
+              .duration = u"1"_s,
+              .isNew = true},
+             {.index = 1, .name = u"Élodie"_s, .date = u"Å 13.11.26 09:05"_s, .duration = u"2"_s}});
+        model.setHosts({{.mac = u"02:00:00:00:00:01"_s,
+                         .ip = u"10.0.0.2"_s,
+                         .name = u"Ölheizung-Äußeres"_s,
+                         .active = true},
+                        {.mac = u"02:00:00:00:00:02"_s,
+                         .ip = u"10.0.0.3"_s,
+                         .name = u"Ågot's pjqy"_s,
+                         .active = true,
+                         .iface = u"802.11"_s,
+                         .guest = true}});
+        model.setWlans(
+            {{.id = 1, .ssid = u"Ämter-WLAN"_s, .enabled = true, .band = u"Österreich, 2,4 GHz"_s}});
+        model.setSmartDevices(
+            {{.ain = u"1"_s, .name = u"Öl-Thermometer"_s, .present = true, .temperature = 21.0},
+             {.ain = u"2"_s,
+              .name = u"Ånkel"_s,
+              .product = u"Überwachung Äquator gjpqy"_s,
+              .present = true}});
+        const LiveCall incoming{.id = u"1"_s,
+                                .number = u"+43 1 5551234"_s,
+                                .name = u"Élodie Åberg"_s,
+                                .location = u"Ausland · Österreich"_s,
+                                .phase = LiveCall::Phase::connected(),
+                                .start = QDateTime(QDate(2026, 3, 14), QTime(9, 7))};
+        model.setLiveCalls({{incoming.id, incoming}});
+        model.setActiveCallID(incoming.id);
+        PhoneTab phone(model);
+        NetworkTab network(model, [](const QString&) {});
+        SmartHomeTab smart(model);
+        QWidget call;
+        auto* column = new QVBoxLayout(&call);
+        column->addWidget(new ActiveCallRow(model));
+        column->addWidget(new CallPopupView(model));
+        const std::pair<QWidget*, QString> views[] = {
+            {&phone, u"calls"_s}, {&network, u"devices"_s}, {&smart, u"smart-home"_s}, {&call, u"call"_s}};
+        for (const auto& [view, name] : views) {
+            view->setFixedWidth(342);
+            ViewShots::save(view, u"row-text-"_s + name + u"-light"_s, 1);
+            ViewShots::save(view, u"row-text-"_s + name + u"-dark"_s, 2);
+        }
+    }
+
+    void textShowsWhole_data()
+    {
+        QTest::addColumn<int>("base"); // the pixel size of the desktop's font; 0: as it is
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<Look::TextStyle>("style");
+        QTest::addColumn<QFont::Weight>("weight");
+        QTest::addColumn<Look::Tone>("tone");
+        QTest::addColumn<QString>("text");
+        using Style = Look::TextStyle;
+        using Tone = Look::Tone;
+        const struct
+        {
+            const char* name;
+            Place place;
+            Style style;
+            QFont::Weight weight;
+            Tone tone;
+            // A line of a widget of its own, placed by a layout: checked with larger fonts too.
+            bool laidOut;
+        } places[] = {
+            {"call, name", Place::callName, Style::Callout, QFont::Normal, Tone::Primary, false},
+            {"call, details", Place::callDetails, Style::Caption, QFont::Normal, Tone::Secondary, false},
+            {"device, name", Place::hostName, Style::Callout, QFont::Normal, Tone::Primary, false},
+            {"device, address", Place::hostAddress, Style::Caption, QFont::Normal, Tone::Secondary, false},
+            {"message, caller", Place::messageCaller, Style::Callout, QFont::Normal, Tone::Primary, true},
+            {"new message, caller", Place::newMessageCaller, Style::Callout, QFont::DemiBold, Tone::Primary,
+             true},
+            {"message, date", Place::messageDate, Style::Caption, QFont::Normal, Tone::Secondary, true},
+            {"WLAN, name", Place::wlanName, Style::Callout, QFont::Normal, Tone::Primary, true},
+            {"WLAN, band", Place::wlanBand, Style::Caption, QFont::Normal, Tone::Secondary, true},
+            {"smart home, name", Place::smartName, Style::Callout, QFont::Normal, Tone::Primary, true},
+            {"smart home, product", Place::smartProduct, Style::Caption, QFont::Normal, Tone::Secondary,
+             true},
+            {"active call, name", Place::activeCallName, Style::Body, QFont::Bold, Tone::Primary, true},
+            {"active call, origin", Place::activeCallOrigin, Style::Caption, QFont::Normal, Tone::Secondary,
+             true},
+            {"pop-up, name", Place::popupName, Style::Title3, QFont::Bold, Tone::Primary, true},
+            {"pop-up, origin", Place::popupOrigin, Style::Callout, QFont::Normal, Tone::Secondary, true},
+        };
+        for (const int base : {0, 13, 14, 16})
+            for (const auto& p : places)
+                for (const QString& text : {u"ÉÅÖ Österreich"_s, u"Ågot È"_s, u"gjpqy"_s})
+                    if (base == 0 || p.laidOut)
+                        QTest::addRow("%s: %s%s", p.name, qPrintable(text),
+                                      base ? qPrintable(u", %1 px"_s.arg(base)) : "")
+                            << base << p.place << p.style << p.weight << p.tone << text;
+    }
+    // The rows of pixels the text changes in the view are all those it inks when nothing cuts it.
+    // A label's whole line counts, against the view without that label.
+    void textShowsWhole()
+    {
+        QFETCH(int, base);
+        QFETCH(Place, place);
+        QFETCH(Look::TextStyle, style);
+        QFETCH(QFont::Weight, weight);
+        QFETCH(Look::Tone, tone);
+        QFETCH(QString, text);
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([&desktop] { QApplication::setFont(desktop); });
+        if (base) {
+            QFont larger = desktop;
+            larger.setPixelSize(base);
+            QApplication::setFont(larger);
+        }
+        QFont font = Look::font(style);
+        font.setWeight(weight);
+        const Picture shown = picture(place, text);
+        const bool painted = shown.line.isNull();
+        const QImage blank = picture(place, painted ? u" "_s : text, !painted).image;
+        QCOMPARE(shown.image.size(), blank.size());
+
+        QWidget surface;
+        Look::applyAppearance(&surface, 1);
+        // The paper is what lies under the first pixel the text changes.
+        QColor paper;
+        for (int y = 0; y < blank.height() && !paper.isValid(); ++y)
+            for (int x = 0; x < blank.width() && !paper.isValid(); ++x)
+                if (shown.image.pixel(x, y) != blank.pixel(x, y))
+                    paper = blank.pixelColor(x, y);
+        QVERIFY(paper.isValid());
+        QCOMPARE(rowsDiffering(shown.image, blank),
+                 rowsInked(painted ? text : shown.line, font, Look::color(tone, surface.palette()), paper));
+    }
+};
+
+QTEST_MAIN(TestRowText)
+#include "TestRowText.moc"
