@@ -350,8 +350,10 @@ void SettingsView::setSaved(bool saved, bool storing)
     m_awaitingStore = saved && storing;
     m_outcomeHeld = false;
     // Says nothing of success while the store has not confirmed the password.
-    showStatus(u"Gespeichert"_s, Look::Tone::Green);
-    m_saved->setVisible(saved && !storing);
+    if (saved && !storing)
+        showStatus(u"Gespeichert"_s, Look::Tone::Green);
+    else
+        m_saved->hide();
 }
 
 void SettingsView::showOutcome()
