@@ -25,6 +25,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// Beside other tests a window manager may take seconds to frame, place or resize a window.
+constexpr int patience = 20000;
+
 template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 template <typename Reply> Owned<Reply> own(Reply* reply)
 {
@@ -75,8 +78,8 @@ public:
     // window into a frame of its own: as soon as it has, while it may still be placing the frame.
     bool waitUntilFramed(xcb_window_t window)
     {
-        const QDeadlineTimer patience(20000);
-        while (!patience.hasExpired()) {
+        const QDeadlineTimer deadline(patience);
+        while (!deadline.hasExpired()) {
             if (framed(window))
                 return true;
         }
@@ -235,24 +238,26 @@ private slots:
             // ... and then the phone book names the caller.
             setCall(model, named(u"030 1234"_s));
             const QWidget* window = panel.window();
-            QTRY_COMPARE(panel.view()->findChild<Text*>(u"name"_s)->text(), u"Lena Hoffmann"_s);
-            QTRY_COMPARE(window->size(), window->sizeHint());
+            QTRY_COMPARE_WITH_TIMEOUT(panel.view()->findChild<Text*>(u"name"_s)->text(), u"Lena Hoffmann"_s,
+                                      patience);
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), window->sizeHint(), patience);
             const QPoint place = CallPopupPanel::origin(QGuiApplication::primaryScreen()->availableGeometry(),
                                                         panel.view()->size()) -
                                  panel.view()->pos();
-            // Once the window has its new size, the window manager has placed it for good.
-            QTRY_COMPARE(m_x->size(popup), window->size());
-            QCOMPARE(m_x->position(popup), place);
+            // A busy window manager may still be framing the window: it gets time to place it,
+            // and a frame left at 0,0 stays there for the whole call.
+            QTRY_COMPARE_WITH_TIMEOUT(m_x->size(popup), window->size(), patience);
+            QTRY_COMPARE_WITH_TIMEOUT(m_x->position(popup), place, patience);
             QCOMPARE(m_x->hintedPosition(popup), place);
 
             panel.hide();
-            QTRY_VERIFY(!panel.window()->isVisible());
-            QTRY_VERIFY(!m_x->framed(popup));
+            QTRY_VERIFY_WITH_TIMEOUT(!panel.window()->isVisible(), patience);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_x->framed(popup), patience);
             menu.toggle({});
-            QTRY_VERIFY(m_x->framed(idOf(&menu)));
+            QTRY_VERIFY_WITH_TIMEOUT(m_x->framed(idOf(&menu)), patience);
             QTest::keyClick(&menu, Qt::Key_Escape);
             QVERIFY(!menu.isVisible());
-            QTRY_VERIFY(!m_x->framed(idOf(&menu)));
+            QTRY_VERIFY_WITH_TIMEOUT(!m_x->framed(idOf(&menu)), patience);
         }
     }
 
@@ -268,12 +273,12 @@ private slots:
         panel.show(model);
         const QWidget* view = panel.view();
         const auto blurred = [&] { return m_x->blurRegion(idOf(panel.window())).value_or(QRegion()); };
-        QTRY_COMPARE(blurred().boundingRect(), inWindow(*view));
+        QTRY_COMPARE_WITH_TIMEOUT(blurred().boundingRect(), inWindow(*view), patience);
         const int before = view->height();
 
         setCall(model, named(u"030 1234"_s));
-        QTRY_VERIFY(view->height() > before);
-        QTRY_COMPARE(blurred().boundingRect(), inWindow(*view));
+        QTRY_VERIFY_WITH_TIMEOUT(view->height() > before, patience);
+        QTRY_COMPARE_WITH_TIMEOUT(blurred().boundingRect(), inWindow(*view), patience);
         const QRegion region = blurred();
         const QRect panelArea = inWindow(*view);
         const int radius = 16;
@@ -297,12 +302,12 @@ private slots:
         const auto* backdrop = menu.findChild<Backdrop*>();
         QVERIFY(backdrop);
         const auto blurred = [&] { return m_x->blurRegion(idOf(&menu)).value_or(QRegion()); };
-        QTRY_COMPARE(blurred(), QRegion(inWindow(*backdrop)));
+        QTRY_COMPARE_WITH_TIMEOUT(blurred(), QRegion(inWindow(*backdrop)), patience);
         const int before = backdrop->height();
 
         Settings::shared().setValue(MenuTabs::settingKey, MenuTabs::rawValue(MenuTab::system));
-        QTRY_VERIFY(backdrop->height() != before);
-        QTRY_COMPARE(blurred(), QRegion(inWindow(*backdrop)));
+        QTRY_VERIFY_WITH_TIMEOUT(backdrop->height() != before, patience);
+        QTRY_COMPARE_WITH_TIMEOUT(blurred(), QRegion(inWindow(*backdrop)), patience);
     }
 
     // Elsewhere nothing is asked of the platform: the backdrops keep the stored opacity.
