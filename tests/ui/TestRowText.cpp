@@ -7,6 +7,7 @@
 #include "ui/tabs/NetworkTab.h"
 #include "ui/tabs/PhoneTab.h"
 #include "ui/tabs/SmartHomeTab.h"
+#include "ui/widgets/Section2.h"
 #include "ui/widgets/Text.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ enum class Place {
     activeCallOrigin,
     popupName,
     popupOrigin,
+    sectionTitle,
 };
 
 // A view with the text in its place, and the name of the label that shows it: none where the
@@ -124,6 +126,8 @@ Showing showing(FritzModel& model, Place place, const QString& text)
     case Place::popupOrigin:
         live(std::nullopt, text, LiveCall::Phase::connected());
         return {std::make_unique<CallPopupView>(model), u"detail"_s};
+    case Place::sectionTitle:
+        return {std::make_unique<Section2>(text), u"title"_s};
     }
     return {};
 }
@@ -271,35 +275,30 @@ private slots:
             Style style;
             QFont::Weight weight;
             Tone tone;
-            // A line of a widget of its own, placed by a layout: checked with larger fonts too.
-            bool laidOut;
         } places[] = {
-            {"call, name", Place::callName, Style::Callout, QFont::Normal, Tone::Primary, false},
-            {"call, details", Place::callDetails, Style::Caption, QFont::Normal, Tone::Secondary, false},
-            {"device, name", Place::hostName, Style::Callout, QFont::Normal, Tone::Primary, false},
-            {"device, address", Place::hostAddress, Style::Caption, QFont::Normal, Tone::Secondary, false},
-            {"message, caller", Place::messageCaller, Style::Callout, QFont::Normal, Tone::Primary, true},
-            {"new message, caller", Place::newMessageCaller, Style::Callout, QFont::DemiBold, Tone::Primary,
-             true},
-            {"message, date", Place::messageDate, Style::Caption, QFont::Normal, Tone::Secondary, true},
-            {"WLAN, name", Place::wlanName, Style::Callout, QFont::Normal, Tone::Primary, true},
-            {"WLAN, band", Place::wlanBand, Style::Caption, QFont::Normal, Tone::Secondary, true},
-            {"smart home, name", Place::smartName, Style::Callout, QFont::Normal, Tone::Primary, true},
-            {"smart home, product", Place::smartProduct, Style::Caption, QFont::Normal, Tone::Secondary,
-             true},
-            {"active call, name", Place::activeCallName, Style::Body, QFont::Bold, Tone::Primary, true},
-            {"active call, origin", Place::activeCallOrigin, Style::Caption, QFont::Normal, Tone::Secondary,
-             true},
-            {"pop-up, name", Place::popupName, Style::Title3, QFont::Bold, Tone::Primary, true},
-            {"pop-up, origin", Place::popupOrigin, Style::Callout, QFont::Normal, Tone::Secondary, true},
+            {"call, name", Place::callName, Style::Callout, QFont::Normal, Tone::Primary},
+            {"call, details", Place::callDetails, Style::Caption, QFont::Normal, Tone::Secondary},
+            {"device, name", Place::hostName, Style::Callout, QFont::Normal, Tone::Primary},
+            {"device, address", Place::hostAddress, Style::Caption, QFont::Normal, Tone::Secondary},
+            {"message, caller", Place::messageCaller, Style::Callout, QFont::Normal, Tone::Primary},
+            {"new message, caller", Place::newMessageCaller, Style::Callout, QFont::DemiBold, Tone::Primary},
+            {"message, date", Place::messageDate, Style::Caption, QFont::Normal, Tone::Secondary},
+            {"WLAN, name", Place::wlanName, Style::Callout, QFont::Normal, Tone::Primary},
+            {"WLAN, band", Place::wlanBand, Style::Caption, QFont::Normal, Tone::Secondary},
+            {"smart home, name", Place::smartName, Style::Callout, QFont::Normal, Tone::Primary},
+            {"smart home, product", Place::smartProduct, Style::Caption, QFont::Normal, Tone::Secondary},
+            {"active call, name", Place::activeCallName, Style::Body, QFont::Bold, Tone::Primary},
+            {"active call, origin", Place::activeCallOrigin, Style::Caption, QFont::Normal, Tone::Secondary},
+            {"pop-up, name", Place::popupName, Style::Title3, QFont::Bold, Tone::Primary},
+            {"pop-up, origin", Place::popupOrigin, Style::Callout, QFont::Normal, Tone::Secondary},
+            {"section, title", Place::sectionTitle, Style::Caption2, QFont::DemiBold, Tone::Secondary},
         };
         for (const int base : {0, 13, 14, 16})
             for (const auto& p : places)
                 for (const QString& text : {u"ÉÅÖ Österreich"_s, u"Ågot È"_s, u"gjpqy"_s})
-                    if (base == 0 || p.laidOut)
-                        QTest::addRow("%s: %s%s", p.name, qPrintable(text),
-                                      base ? qPrintable(u", %1 px"_s.arg(base)) : "")
-                            << base << p.place << p.style << p.weight << p.tone << text;
+                    QTest::addRow("%s: %s%s", p.name, qPrintable(text),
+                                  base ? qPrintable(u", %1 px"_s.arg(base)) : "")
+                        << base << p.place << p.style << p.weight << p.tone << text;
     }
     // The rows of pixels the text changes in the view are all those it inks when nothing cuts it.
     // A label's whole line counts, against the view without that label.

@@ -6,10 +6,12 @@
 #include "ui/tabs/HostFilter.h"
 #include "ui/tabs/HostListModel.h"
 #include "ui/widgets/RowPainter.h"
+#include "ui/widgets/TextColumn.h"
 
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +23,8 @@ constexpr int buttonSize = 18;
 } // namespace
 
 HostRow::HostRow(FritzModel& model, const HostListModel& hosts, const HostFilter& filter, QObject* parent)
-    : RowDelegate(parent), m_model(model), m_hosts(hosts), m_filter(filter)
+    : RowDelegate(parent), m_model(model), m_hosts(hosts), m_filter(filter),
+      m_lead(std::min(rowGap, TextColumn::inkRoom(m_callout).top()))
 {}
 
 QString HostRow::interfaceSymbol(const QString& iface)
@@ -84,9 +87,9 @@ int HostRow::rowHeight() const
     return QFontMetrics(m_callout).height() + QFontMetrics(m_caption).height() + rowGap;
 }
 
-HostRow::Parts HostRow::parts(const QRect& row, const NetHost& host)
+HostRow::Parts HostRow::parts(const QRect& row, const NetHost& host) const
 {
-    const QRect content = row.adjusted(0, 0, 0, -rowGap);
+    const QRect content = row.adjusted(0, m_lead, 0, m_lead - rowGap);
     const auto button = [&content](int right) {
         return QRect(right - buttonSize, content.y() + (content.height() - buttonSize) / 2, buttonSize,
                      buttonSize);

@@ -45,10 +45,14 @@ private:
         QRect wake; // empty when the row shows no wake button
         QRect star;
     };
-    static Parts parts(const QRect& row, const NetHost& host);
+    Parts parts(const QRect& row, const NetHost& host) const;
     const HostItem& item(const QModelIndex& index) const;
 
     FritzModel& m_model;
     const HostListModel& m_hosts;
     const HostFilter& m_filter;
+    // Room above the name for the marks of its capitals, which the list would cut in its first
+    // row, taken from the gap above. Below the list's last row it takes from the address line's
+    // descent, where addresses and "Gast" put no ink.
+    const int m_lead;
 };
