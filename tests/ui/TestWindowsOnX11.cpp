@@ -215,7 +215,8 @@ private slots:
 
     // After a missed call's pop-up has faded out by itself and the menu has been opened and
     // closed, the next call's pop-up opens in its place: right edge 16 px left of, top edge 12 px
-    // below, the top-right corner of the work area; never in the top-left corner.
+    // below, the top-right corner of the work area; never in the top-left corner. The menu, shown
+    // and hidden as often, opens in its place too.
     void popUpOpensInItsPlaceAfterTheMenuClosed()
     {
         if (!onX11())
@@ -255,6 +256,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!m_x->framed(popup), patience);
             menu.toggle({});
             QTRY_VERIFY_WITH_TIMEOUT(m_x->framed(idOf(&menu)), patience);
+            QTRY_COMPARE_WITH_TIMEOUT(m_x->position(idOf(&menu)), menu.pos(), patience);
             QTest::keyClick(&menu, Qt::Key_Escape);
             QVERIFY(!menu.isVisible());
             QTRY_VERIFY_WITH_TIMEOUT(!m_x->framed(idOf(&menu)), patience);
