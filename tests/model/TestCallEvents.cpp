@@ -549,6 +549,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_monitor.connections().isEmpty(), 10000);
         auto* monitor = model().findChild<CallMonitor*>();
         QVERIFY(monitor);
+        const int accepted = m_monitor.acceptedCount();
         bool delivered = false;
         // Runs after the model has queued the line for itself, so the line is still on its way.
         connect(monitor, &CallMonitor::line, &model(), [this, &delivered] {
@@ -559,6 +560,9 @@ private slots:
         m_monitor.send("16.12.26 10:00:00;RING;15;0301111;555;SIP0;\n");
         QTRY_VERIFY(delivered);
         QVERIFY(model().liveCalls().isEmpty());
+        // The next test speaks over the new connection only, not the old one that is still closing.
+        QTRY_VERIFY_WITH_TIMEOUT(m_monitor.acceptedCount() > accepted && m_monitor.connections().size() == 1,
+                                 10000);
     }
 
     // The DISCONNECT lines of a lost connection never come, whether it dropped or a restart
