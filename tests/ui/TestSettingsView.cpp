@@ -11,6 +11,7 @@
 #include "ui/widgets/Stepper.h"
 #include "ui/widgets/Text.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -277,6 +278,50 @@ private slots:
             u"settings-status-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
         ViewShots::save(&view, shot + u"-light"_s, 1);
         ViewShots::save(&view, shot + u"-dark"_s, 2);
+    }
+
+    // An address too long for a line breaks inside the status, which never widens the form: the
+    // window keeps its width, every control stays inside it, and all of the text shows and is
+    // read out.
+    void longAddressKeepsTheWindowsWidth()
+    {
+        const QString host = u"routerimkellermiteinemsehrlangennamenundnochetwasmehr.invalid"_s;
+        const QString status = u"FRITZ!Box nicht erreichbar ("_s + host + u')';
+        FritzModel model;
+        SettingsView view(model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* scroll = view.findChild<QScrollArea*>();
+        auto* saved = find<Text>(view, u"saved"_s);
+        find<QLineEdit>(view, u"host"_s)->setText(host);
+        type(find<QLineEdit>(view, u"password"_s), u"geheim"_s);
+        QSignalSpy settled(&model, &FritzModel::restartSettled);
+        find<QPushButton>(view, u"save"_s)->click();
+        QVERIFY(settled.wait(30000));
+        QTRY_COMPARE(saved->text(), status);
+        QVERIFY(saved->isVisible());
+        QCoreApplication::processEvents();
+
+        QCOMPARE(view.width(), SettingsView::designedSize.width());
+        QWidget* form = scroll->widget();
+        const int room = scroll->viewport()->width();
+        QVERIFY2(form->minimumSizeHint().width() <= room,
+                 qPrintable(QString::number(form->minimumSizeHint().width())));
+        QCOMPARE(form->width(), room);
+        for (QWidget* control : form->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(&view))
+                continue;
+            const QRect placed(control->mapTo(form, QPoint()), control->size());
+            QVERIFY2(placed.left() >= 0 && placed.right() < room,
+                     qPrintable(control->metaObject()->className() + u' ' + control->objectName()));
+        }
+        // Whole, over as many lines as it takes, and read out whole.
+        const int oneLine = saved->heightForWidth(std::numeric_limits<short>::max());
+        QVERIFY(saved->heightForWidth(saved->width()) > oneLine);
+        QTRY_VERIFY(saved->height() >= saved->heightForWidth(saved->width()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(saved)->text(QAccessible::Name), status);
+        ViewShots::save(&view, u"settings-status-long-address-light"_s, 1);
+        ViewShots::save(&view, u"settings-status-long-address-dark"_s, 2);
     }
 
     void openingAgainDropsUnsavedEdits()

@@ -8,6 +8,7 @@
 #include "ui/settings/AboutRow.h"
 #include "ui/settings/AppearanceSettings.h"
 #include "ui/settings/FormSection.h"
+#include "ui/widgets/FlowText.h"
 #include "ui/widgets/ScrollingWheel.h"
 #include "ui/widgets/Stepper.h"
 #include "ui/widgets/Text.h"
@@ -140,9 +141,9 @@ FormSection* SettingsView::accessSection()
         "Sprachnachrichten/Telefonie, Smart Home). Unter Heimnetz › Netzwerk › "
         "Netzwerkeinstellungen muss „Zugriff für Anwendungen zulassen“ aktiv sein."_s);
 
-    m_saved = new Text(u"Gespeichert"_s, Look::TextStyle::Caption, Look::Tone::Green);
+    // Breaks inside an address too long for a line, which would otherwise widen the form.
+    m_saved = new FlowText(u"Gespeichert"_s, Look::TextStyle::Caption, Look::Tone::Green);
     m_saved->setObjectName(u"saved"_s);
-    m_saved->setWordWrap(true);
     m_saved->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // All the room left of the button, so the status wraps only when it is longer than that;
     // kept while hidden, so the button stays at the right.
