@@ -10,6 +10,7 @@
 #include "ui/look/WindowAppearance.h"
 #include "ui/settings/AboutRow.h"
 #include "ui/settings/AppearanceSettings.h"
+#include "ui/widgets/LinkButton.h"
 #include "ui/widgets/SegmentedPicker.h"
 #include "ui/widgets/Text.h"
 
@@ -292,9 +293,25 @@ private slots:
         QVERIFY(maps.open(QIODevice::ReadOnly));
         QVERIFY(!maps.readAll().contains("svgicon"));
 
+        // The mail link: a link for screen readers, opened by a click, Return or Space.
+        auto* link = about.findChild<LinkButton*>(u"mail"_s);
+        QVERIFY(link);
+        QCOMPARE(link->text(), AppInfo::email());
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(reader->role(), QAccessible::Link);
+        QCOMPARE(reader->text(QAccessible::Name), AppInfo::email());
+        const QList<QUrl> mail{QUrl(u"mailto:"_s + AppInfo::email() + u"?subject=Zorvane"_s)};
         m_opened.clear();
-        emit about.findChild<QLabel*>(u"mail"_s)->linkActivated(u"mail"_s);
-        QCOMPARE(m_opened, QList<QUrl>{QUrl(u"mailto:"_s + AppInfo::email() + u"?subject=Zorvane"_s)});
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(m_opened, mail);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            m_opened.clear();
+            QTest::keyClick(link, key);
+            QCOMPARE(m_opened, mail);
+        }
+        m_opened.clear();
+        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_opened, mail);
     }
 
     void pictures()

@@ -5,9 +5,13 @@
 #include "support/SettingsSandbox.h"
 #include "support/StoredPassword.h"
 #include "support/ViewShots.h"
+#include "ui/app/WindowRegistry.h"
+#include "ui/desktop/AppInfo.h"
 #include "ui/desktop/Autostart.h"
 #include "ui/look/Look.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/widgets/KeyboardNavigation.h"
+#include "ui/widgets/LinkButton.h"
 #include "ui/widgets/Stepper.h"
 #include "ui/widgets/Text.h"
 
@@ -15,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLayout>
 #include <QLineEdit>
@@ -41,6 +46,7 @@ class TestSettingsView : public QObject
     SettingsSandbox m_sandbox;
     FakeRouter m_router;
     std::unique_ptr<FakeScenario> m_scenario;
+    QList<QUrl> m_opened;
 
     template <class T> static T* find(const QWidget& view, const QString& name)
     {
@@ -79,14 +85,20 @@ class TestSettingsView : public QObject
         qApp->notify(target, &wheel);
     }
 
+public slots:
+    void open(const QUrl& url) { m_opened << url; }
+
 private slots:
     void initTestCase()
     {
         Look::setUpApplication();
+        QDesktopServices::setUrlHandler(u"mailto"_s, this, "open");
         QVERIFY(m_router.start());
         m_router.useForClients();
         m_scenario = std::make_unique<FakeScenario>(m_router);
     }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(u"mailto"_s); }
 
     void init()
     {
@@ -322,6 +334,71 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(saved)->text(QAccessible::Name), status);
         ViewShots::save(&view, u"settings-status-long-address-light"_s, 1);
         ViewShots::save(&view, u"settings-status-long-address-dark"_s, 2);
+    }
+
+    // As a dialog's default button: Return on a field or a switch presses "Speichern &
+    // verbinden", a focused button keeps Return, and the mail link, one Tab stop with a visible
+    // focus mark, opens with Return or Space. The window is built as the program builds it.
+    void returnSavesFromFieldsAndOpensTheFocusedLink()
+    {
+        FritzModel model;
+        WindowRegistry windows;
+        windows.add(u"settings"_s,
+                    {u"Zorvane Einstellungen"_s, [&model] { return new SettingsView(model); }, {}});
+        QWidget* window = windows.open(u"settings"_s);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* host = find<QLineEdit>(*window, u"host"_s);
+        int round = 0;
+        // Gives the address field a new text, presses `key` on `control` and tells whether that saved.
+        const auto saves = [&](QWidget* control, Qt::Key key) {
+            const QString typed = u"127.0.0.%1"_s.arg(++round + 1);
+            host->setText(typed);
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(control, key);
+            return model.host() == typed;
+        };
+        const QList<QUrl> mail{AppInfo::mailURL()};
+
+        QVERIFY(saves(host, Qt::Key_Return));
+        QVERIFY(saves(find<QLineEdit>(*window, u"password"_s), Qt::Key_Enter));
+        QVERIFY(saves(find<QCheckBox>(*window, u"popupIncoming"_s), Qt::Key_Return));
+        m_opened.clear();
+        auto* test = find<QPushButton>(*window, u"simulateCall"_s);
+        QVERIFY(!saves(test, Qt::Key_Return));
+        QVERIFY(model.activeCall().has_value());
+
+        auto* link = find<LinkButton>(*window, u"mail"_s);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            m_opened.clear();
+            QVERIFY(!saves(link, key));
+            QCOMPARE(m_opened, mail);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(link)->role(), QAccessible::Link);
+
+        // One stop in the About block, reached by Tab, and marked while there.
+        const QList<QWidget*> stops = KeyboardNavigation::tabStops(window);
+        const QWidget* about = link->parentWidget();
+        QList<QWidget*> inAbout;
+        for (QWidget* stop : stops) {
+            if (about->isAncestorOf(stop))
+                inAbout << stop;
+        }
+        QCOMPARE(inAbout, QList<QWidget*>{link});
+        const qsizetype at = stops.indexOf(link);
+        QVERIFY(at > 0);
+        stops[at - 1]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stops[at - 1], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), link);
+        const QImage marked = link->grab().toImage();
+        QTest::keyClick(link, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != link);
+        QVERIFY(!about->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(link->grab().toImage() != marked);
+        ViewShots::save(link->parentWidget(), u"settings-about-link-unfocused-light"_s, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), link);
+        ViewShots::save(link->parentWidget(), u"settings-about-link-focused-light"_s, 1);
+        ViewShots::save(link->parentWidget(), u"settings-about-link-focused-dark"_s, 2);
     }
 
     void openingAgainDropsUnsavedEdits()

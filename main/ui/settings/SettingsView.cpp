@@ -156,7 +156,8 @@ FormSection* SettingsView::accessSection()
     m_save->setObjectName(u"save"_s);
     m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &SettingsView::save);
-    // The window's default button: Return anywhere in the window saves.
+    // The window's default button: Return on a field or a switch saves. A focused button or link
+    // keeps Return for itself, as in a dialog.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, m_save, &QPushButton::click);
     section->addRow(lineOf({m_saved, m_save}));
