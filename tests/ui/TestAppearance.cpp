@@ -257,6 +257,42 @@ private slots:
         QCOMPARE(note->textFormat(), Qt::PlainText);
     }
 
+    // The arrow keys move the slider by 5 %, the page keys by 20 %; dragging stays continuous.
+    void opacitySliderStepsFromTheKeyboard_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("up") << Qt::Key_Up << 3 << 0.8;
+        QTest::newRow("right") << Qt::Key_Right << 1 << 0.7;
+        QTest::newRow("down") << Qt::Key_Down << 2 << 0.55;
+        QTest::newRow("left, stopping at 0") << Qt::Key_Left << 20 << 0.0;
+        QTest::newRow("page up") << Qt::Key_PageUp << 1 << 0.85;
+        QTest::newRow("page down") << Qt::Key_PageDown << 2 << 0.25;
+        QTest::newRow("end") << Qt::Key_End << 1 << 1.0;
+    }
+    void opacitySliderStepsFromTheKeyboard()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(int, presses);
+        QFETCH(double, stored);
+        AppearanceSettings view;
+        view.show();
+        auto* slider = view.findChild<QSlider*>(u"opacity"_s);
+        slider->setFocus();
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(slider, key);
+        QCOMPARE(Settings::shared().value(Look::opacityKey).toDouble(), stored);
+        QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(slider)->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->minimumStepSize().toInt() * 20, value->maximumValue().toInt());
+        // A drag sets any point in between.
+        slider->setSliderDown(true);
+        slider->setSliderPosition(647);
+        slider->setSliderDown(false);
+        QCOMPARE(Settings::shared().value(Look::opacityKey).toDouble(), 0.647);
+    }
+
     void version_data()
     {
         QTest::addColumn<QString>("configured");

@@ -619,6 +619,60 @@ private slots:
         QVERIFY(!up->isEnabled());
     }
 
+    // Screen readers meet the data limit as a spin button that reads as shown, and the schedule's
+    // pickers with the time they show; a value a screen reader sets is stored as a user's.
+    void limitAndTimesReadAsSpinButtons()
+    {
+        FritzModel model;
+        model.setDndScheduled(true);
+        SettingsView view(model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* stepper = find<Stepper>(view, u"monthlyLimitGB"_s);
+        QAccessibleInterface* limit = QAccessible::queryAccessibleInterface(stepper);
+        QCOMPARE(limit->role(), QAccessible::SpinBox);
+        QCOMPARE(limit->text(QAccessible::Name), u"Monatliches Datenlimit"_s);
+        QCOMPARE(limit->text(QAccessible::Value), u"aus"_s);
+        QAccessibleValueInterface* number = limit->valueInterface();
+        QVERIFY(number);
+        QCOMPARE(number->currentValue().toInt(), 0);
+        QCOMPARE(number->minimumValue().toInt(), 0);
+        QCOMPARE(number->maximumValue().toInt(), 5000);
+        QCOMPARE(number->minimumStepSize().toInt(), 50);
+
+        stepper->setFocus();
+        QTest::keyClick(stepper, Qt::Key_Up);
+        QCOMPARE(limit->text(QAccessible::Value), u"50 GB"_s);
+        QCOMPARE(number->currentValue().toInt(), 50);
+        number->setCurrentValue(120); // the nearest step
+        QCOMPARE(model.monthlyLimitGB(), 100);
+        QCOMPARE(limit->text(QAccessible::Value), u"100 GB"_s);
+        limit->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(model.monthlyLimitGB(), 150);
+        QCOMPARE(find<Text>(view, u"monthlyLimitLabel"_s)->text(), u"Monatliches Datenlimit: 150 GB"_s);
+        limit->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+        QCOMPARE(model.monthlyLimitGB(), 100);
+
+        for (const auto& [name, key, shown, minutes] : {std::tuple{u"Von"_s, u"dndFrom"_s, u"22:00"_s, 1320},
+                                                        std::tuple{u"Bis"_s, u"dndTo"_s, u"07:00"_s, 420}}) {
+            QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(find<QTimeEdit>(view, key));
+            QCOMPARE(picker->role(), QAccessible::SpinBox);
+            QCOMPARE(picker->text(QAccessible::Name), name);
+            QCOMPARE(picker->text(QAccessible::Value), shown);
+            QAccessibleValueInterface* time = picker->valueInterface();
+            QVERIFY(time);
+            QCOMPARE(time->currentValue().toInt(), minutes);
+            QCOMPARE(time->minimumValue().toInt(), 0);
+            QCOMPARE(time->maximumValue().toInt(), 24 * 60 - 1);
+            QCOMPARE(time->minimumStepSize().toInt(), 1);
+        }
+        QAccessibleInterface* from =
+            QAccessible::queryAccessibleInterface(find<QTimeEdit>(view, u"dndFrom"_s));
+        from->valueInterface()->setCurrentValue(1395);
+        QCOMPARE(model.dndFrom(), 1395);
+        QCOMPARE(from->text(QAccessible::Value), u"23:15"_s);
+    }
+
     // The wheel over any part of the form scrolls it, whatever control passes under the pointer:
     // nothing is stored and no control takes the focus. A control takes the wheel once it has the
     // keyboard focus.
@@ -662,7 +716,7 @@ private slots:
             turned << widget->metaObject()->className();
         }
         for (const char* control :
-             {"QSlider", "QTimeEdit", "QComboBox", "Stepper", "SegmentedPicker", "QCheckBox"})
+             {"QSlider", "TimePicker", "QComboBox", "Stepper", "SegmentedPicker", "QCheckBox"})
             QVERIFY2(turned.contains(control), control);
         QCOMPARE(settingsFile(), stored);
         QCOMPARE(model.dndFrom(), 1320);

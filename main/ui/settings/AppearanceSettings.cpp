@@ -92,8 +92,11 @@ AppearanceSettings::AppearanceSettings(QWidget* parent)
 
     m_opacity->setObjectName(u"opacity"_s);
     m_opacity->setAccessibleName(u"Deckkraft des Hintergrunds"_s);
+    // Dragging is continuous; the keys move in steps that make a difference: 5 % per arrow,
+    // 20 % per page.
     m_opacity->setRange(0, sliderSteps);
-    m_opacity->setPageStep(sliderSteps / 10);
+    m_opacity->setSingleStep(sliderSteps / 20);
+    m_opacity->setPageStep(sliderSteps / 5);
     connect(m_opacity, &QSlider::valueChanged, this,
             [](int step) { Settings::shared().setValue(Look::opacityKey, double(step) / sliderSteps); });
     m_opacityLabel->setObjectName(u"opacityLabel"_s);

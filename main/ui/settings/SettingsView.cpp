@@ -12,6 +12,7 @@
 #include "ui/widgets/ScrollingWheel.h"
 #include "ui/widgets/Stepper.h"
 #include "ui/widgets/Text.h"
+#include "ui/widgets/TimePicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -209,9 +209,8 @@ FormSection* SettingsView::quietSection()
     for (auto [label, key, get, set] :
          {std::tuple{u"Von"_s, u"dndFrom"_s, &FritzModel::dndFrom, &FritzModel::setDndFrom},
           std::tuple{u"Bis"_s, u"dndTo"_s, &FritzModel::dndTo, &FritzModel::setDndTo}}) {
-        auto* picker = new QTimeEdit;
+        auto* picker = new TimePicker;
         picker->setObjectName(key);
-        picker->setDisplayFormat(u"HH:mm"_s);
         connect(picker, &QTimeEdit::timeChanged, this,
                 [this, set](QTime time) { (m_model.*set)(minutesOfDay(time)); });
         pickerRows << section->addRow(label, picker);
@@ -243,13 +242,13 @@ FormSection* SettingsView::homeSection()
     label->setObjectName(u"monthlyLimitLabel"_s);
     auto* stepper = new Stepper(0, 5000, 50);
     stepper->setObjectName(u"monthlyLimitGB"_s);
+    stepper->setAccessibleName(u"Monatliches Datenlimit"_s);
     connect(stepper, &Stepper::stepped, this, [this](int limit) { m_model.setMonthlyLimitGB(limit); });
     bind(u"monthlyLimitGB"_s, [this, label, stepper] {
         const int limit = m_model.monthlyLimitGB();
-        stepper->setValue(limit);
-        label->setText(limit == 0 ? u"Monatliches Datenlimit: aus"_s
-                                  : u"Monatliches Datenlimit: %1 GB"_s.arg(limit));
-        stepper->setAccessibleName(label->text());
+        const QString shown = limit == 0 ? u"aus"_s : u"%1 GB"_s.arg(limit);
+        stepper->setValue(limit, shown);
+        label->setText(u"Monatliches Datenlimit: "_s + shown);
     });
     section->addRow(lineOf({label, nullptr, stepper}));
     return section;
