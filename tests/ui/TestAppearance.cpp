@@ -4,15 +4,18 @@
 #include "support/ViewShots.h"
 #include "ui/desktop/AppInfo.h"
 #include "ui/look/Backdrop.h"
+#include "ui/look/BackdropWindow.h"
 #include "ui/look/Compositor.h"
 #include "ui/look/Look.h"
 #include "ui/look/WindowAppearance.h"
 #include "ui/settings/AboutRow.h"
 #include "ui/settings/AppearanceSettings.h"
+#include "ui/widgets/LinkButton.h"
 #include "ui/widgets/SegmentedPicker.h"
 #include "ui/widgets/Text.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QFile>
@@ -24,12 +27,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// A translucent window filled by one backdrop, as the menu window is.
-struct BackdropWindow
+// A window filled by one backdrop, as the menu window is.
+struct Surface
 {
-    BackdropWindow()
+    Surface()
     {
-        Backdrop::prepareWindow(&window);
         auto* fill = new QVBoxLayout(&window);
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(backdrop);
@@ -38,7 +40,7 @@ struct BackdropWindow
     }
     int alpha() { return window.grab().toImage().pixelColor(30, 20).alpha(); }
 
-    QWidget window;
+    BackdropWindow window;
     Backdrop* backdrop = new Backdrop(8);
 };
 } // namespace
@@ -63,43 +65,102 @@ private slots:
     {
         Settings::shared().remove(Look::opacityKey);
         Settings::shared().remove(Look::appearanceKey);
+        Compositor::standIn(std::nullopt);
+    }
+    void cleanup() { Compositor::standIn(std::nullopt); }
+
+    // Only a desktop that blurs behind windows on request lets it show through a backdrop; one
+    // left over from a compositor that has gone does not count.
+    void desktopShowsThroughOnlyWhereItBlurs_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("compositorRuns");
+        QTest::addColumn<bool>("blurAnnounced");
+        QTest::addColumn<bool>("seeThrough");
+        QTest::newRow("X11, KWin blurring") << u"xcb"_s << true << true << true;
+        QTest::newRow("X11, compositor without blur") << u"xcb"_s << true << false << false;
+        QTest::newRow("X11, no compositor") << u"xcb"_s << false << false << false;
+        QTest::newRow("X11, announcement left by a crashed KWin") << u"xcb"_s << false << true << false;
+        QTest::newRow("Wayland") << u"wayland"_s << false << false << false;
+        QTest::newRow("Wayland, XCB answers ignored") << u"wayland-egl"_s << true << true << false;
+        QTest::newRow("pictures offscreen") << u"offscreen"_s << false << false << true;
+    }
+    void desktopShowsThroughOnlyWhereItBlurs()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, compositorRuns);
+        QFETCH(bool, blurAnnounced);
+        QFETCH(bool, seeThrough);
+        QCOMPARE(Compositor::blursBehind(platform, compositorRuns, blurAnnounced), seeThrough);
     }
 
-    // Where a compositor runs (offscreen counts as one) the window colour shows at the stored
-    // opacity; elsewhere backdrops are opaque.
+    // Where the desktop blurs, the window colour shows at the stored opacity; elsewhere backdrops
+    // are opaque whatever is stored.
     void backdropPaintsTheStoredOpacity_data()
     {
+        QTest::addColumn<bool>("blurs");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<int>("alpha");
-        QTest::newRow("none stored") << QVariant() << 166;
-        QTest::newRow("opaque") << QVariant(1.0) << 255;
-        QTest::newRow("clear") << QVariant(0.0) << 0;
-        QTest::newRow("a third") << QVariant(0.33) << 84;
-        QTest::newRow("beyond 1") << QVariant(1.7) << 255;
-        QTest::newRow("below 0") << QVariant(-0.5) << 0;
-        QTest::newRow("no number") << QVariant(u"viel"_s) << 166;
+        for (const bool blurs : {true, false}) {
+            const auto row = [blurs](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", blurs ? "blurring" : "not blurring", name) << blurs;
+            };
+            row("none stored") << QVariant() << (blurs ? 166 : 255);
+            row("opaque") << QVariant(1.0) << 255;
+            row("clear") << QVariant(0.0) << (blurs ? 0 : 255);
+            row("a third") << QVariant(0.33) << (blurs ? 84 : 255);
+            row("beyond 1") << QVariant(1.7) << 255;
+            row("below 0") << QVariant(-0.5) << (blurs ? 0 : 255);
+            row("no number") << QVariant(u"viel"_s) << (blurs ? 166 : 255);
+        }
     }
     void backdropPaintsTheStoredOpacity()
     {
+        QFETCH(bool, blurs);
         QFETCH(QVariant, stored);
         QFETCH(int, alpha);
+        Compositor::standIn(blurs);
         if (stored.isValid())
             Settings::shared().setValue(Look::opacityKey, stored);
-        BackdropWindow surface;
-        QVERIFY(std::abs(surface.alpha() - (Compositor::isActive() ? alpha : 255)) <= 1);
+        Surface surface;
+        QCOMPARE(surface.window.isSeeThrough(), blurs);
+        QCOMPARE(surface.window.testAttribute(Qt::WA_TranslucentBackground), blurs);
+        QVERIFY2(std::abs(surface.alpha() - alpha) <= 1, qPrintable(QString::number(surface.alpha())));
+    }
+
+    // The desktop is asked again each time the window is shown: a compositor that stopped (or
+    // started) while the program ran leaves no translucent window behind (or gets one).
+    void windowFollowsTheDesktopAtEachShow()
+    {
+        Settings::shared().setValue(Look::opacityKey, 0.2);
+        Compositor::standIn(true);
+        Surface surface;
+        QVERIFY(surface.window.isSeeThrough());
+        QCOMPARE(surface.alpha(), 51);
+        Compositor::standIn(false);
+        QVERIFY(surface.window.isSeeThrough()); // while shown, it stays as it was made
+        surface.window.hide();
+        surface.window.show();
+        QVERIFY(!surface.window.isSeeThrough());
+        QVERIFY(!surface.window.testAttribute(Qt::WA_NoSystemBackground));
+        QCOMPARE(surface.alpha(), 255);
+        Compositor::standIn(true);
+        surface.window.hide();
+        surface.window.show();
+        QVERIFY(surface.window.isSeeThrough());
+        QCOMPARE(surface.alpha(), 51);
     }
 
     void everyBackdropFollowsTheOpacityAtOnce()
     {
-        BackdropWindow menu, popup;
+        Surface menu, popup;
         QVERIFY(QTest::qWaitForWindowExposed(&menu.window));
         QVERIFY(QTest::qWaitForWindowExposed(&popup.window));
         PaintCounter menuPaints(menu.backdrop), popupPaints(popup.backdrop);
         Settings::shared().setValue(Look::opacityKey, 0.2);
         QTRY_VERIFY(menuPaints.paints() > 0 && popupPaints.paints() > 0);
-        const int alpha = Compositor::isActive() ? 51 : 255;
-        QCOMPARE(menu.alpha(), alpha);
-        QCOMPARE(popup.alpha(), alpha);
+        QCOMPARE(menu.alpha(), 51);
+        QCOMPARE(popup.alpha(), 51);
         menuPaints.reset();
         Settings::shared().setValue(u"menuTab"_s, u"phone"_s); // another key repaints nothing
         QTest::qWait(20);
@@ -163,21 +224,73 @@ private slots:
         QVERIFY(mode(u"system")->isChecked());
     }
 
-    void previewChangesWhileTheSliderMoves()
+    // Where the desktop blurs, the preview changes while the slider moves; elsewhere it stays
+    // opaque as the menu does, and a line under the slider (heard with it) says why. Asked each
+    // time the section is shown.
+    void previewAndNoteFollowTheDesktop()
     {
         AppearanceSettings view;
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* slider = view.findChild<QSlider*>(u"opacity"_s);
+        auto* note = view.findChild<Text*>(u"withoutBlur"_s);
         auto* preview = view.findChild<Backdrop*>(u"preview"_s);
         const auto centre = [preview] {
             return preview->grab().toImage().pixelColor(preview->rect().center());
         };
-        PaintCounter paints(preview);
-        view.findChild<QSlider*>(u"opacity"_s)->setValue(1000);
-        QTRY_VERIFY(paints.paints() > 0);
-        const QColor opaque = centre();
-        view.findChild<QSlider*>(u"opacity"_s)->setValue(0);
-        QCOMPARE(centre() != opaque, Compositor::isActive());
+        for (const bool blurs : {true, false, true}) {
+            Compositor::standIn(blurs);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            PaintCounter paints(preview);
+            slider->setValue(1000);
+            QTRY_VERIFY(paints.paints() > 0);
+            const QColor opaque = centre();
+            slider->setValue(0);
+            QCOMPARE(centre() != opaque, blurs);
+            QCOMPARE(note->isVisible(), !blurs);
+            QCOMPARE(QAccessible::queryAccessibleInterface(slider)->text(QAccessible::Description),
+                     blurs ? QString() : note->text());
+            view.hide();
+        }
+        QCOMPARE(
+            note->text(),
+            u"Die Deckkraft wirkt nur, wo der Desktop den Hintergrund weichzeichnet; hier bleibt er deckend."_s);
+        QCOMPARE(note->textFormat(), Qt::PlainText);
+    }
+
+    // The arrow keys move the slider by 5 %, the page keys by 20 %; dragging stays continuous.
+    void opacitySliderStepsFromTheKeyboard_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("up") << Qt::Key_Up << 3 << 0.8;
+        QTest::newRow("right") << Qt::Key_Right << 1 << 0.7;
+        QTest::newRow("down") << Qt::Key_Down << 2 << 0.55;
+        QTest::newRow("left, stopping at 0") << Qt::Key_Left << 20 << 0.0;
+        QTest::newRow("page up") << Qt::Key_PageUp << 1 << 0.85;
+        QTest::newRow("page down") << Qt::Key_PageDown << 2 << 0.25;
+        QTest::newRow("end") << Qt::Key_End << 1 << 1.0;
+    }
+    void opacitySliderStepsFromTheKeyboard()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(int, presses);
+        QFETCH(double, stored);
+        AppearanceSettings view;
+        view.show();
+        auto* slider = view.findChild<QSlider*>(u"opacity"_s);
+        slider->setFocus();
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(slider, key);
+        QCOMPARE(Settings::shared().value(Look::opacityKey).toDouble(), stored);
+        QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(slider)->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->minimumStepSize().toInt() * 20, value->maximumValue().toInt());
+        // A drag sets any point in between.
+        slider->setSliderDown(true);
+        slider->setSliderPosition(647);
+        slider->setSliderDown(false);
+        QCOMPARE(Settings::shared().value(Look::opacityKey).toDouble(), 0.647);
     }
 
     void version_data()
@@ -216,9 +329,25 @@ private slots:
         QVERIFY(maps.open(QIODevice::ReadOnly));
         QVERIFY(!maps.readAll().contains("svgicon"));
 
+        // The mail link: a link for screen readers, opened by a click, Return or Space.
+        auto* link = about.findChild<LinkButton*>(u"mail"_s);
+        QVERIFY(link);
+        QCOMPARE(link->text(), AppInfo::email());
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(reader->role(), QAccessible::Link);
+        QCOMPARE(reader->text(QAccessible::Name), AppInfo::email());
+        const QList<QUrl> mail{QUrl(u"mailto:"_s + AppInfo::email() + u"?subject=Zorvane"_s)};
         m_opened.clear();
-        emit about.findChild<QLabel*>(u"mail"_s)->linkActivated(u"mail"_s);
-        QCOMPARE(m_opened, QList<QUrl>{QUrl(u"mailto:"_s + AppInfo::email() + u"?subject=Zorvane"_s)});
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(m_opened, mail);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            m_opened.clear();
+            QTest::keyClick(link, key);
+            QCOMPARE(m_opened, mail);
+        }
+        m_opened.clear();
+        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_opened, mail);
     }
 
     void pictures()
@@ -234,6 +363,11 @@ private slots:
             ViewShots::save(&form, u"appearance-about-"_s + QString::fromLatin1(side), appearance);
             Settings::shared().setValue(Look::opacityKey, 0.2);
             ViewShots::save(&form, u"appearance-about-clear-"_s + QString::fromLatin1(side), appearance);
+            form.hide();
+            Compositor::standIn(false);
+            ViewShots::save(&form, u"appearance-about-without-blur-"_s + QString::fromLatin1(side),
+                            appearance);
+            Compositor::standIn(std::nullopt);
             Settings::shared().remove(Look::opacityKey);
         }
     }

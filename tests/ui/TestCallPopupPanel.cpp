@@ -6,6 +6,7 @@
 #include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
+#include "ui/look/Compositor.h"
 #include "ui/look/Look.h"
 #include "ui/popup/CallPopupPanel.h"
 #include "ui/popup/CallPopupView.h"
@@ -72,6 +73,7 @@ private slots:
         CallDelays::overrideForTesting({soon, soon, soon});
     }
     void init() { Settings::shared().remove(Look::appearanceKey); }
+    void cleanup() { Compositor::standIn(std::nullopt); }
 
     void origin_data()
     {
@@ -146,6 +148,46 @@ private slots:
         const QColor inside =
             window.pixelColor((QPointF(view.left() + 60, view.bottom() - 4) * ratio).toPoint());
         QVERIFY2(qAbs(inside.alpha() - qRound(0.65 * 255)) <= 1, qPrintable(QString::number(inside.alpha())));
+    }
+
+    // Where the desktop does not blur, the panel is an opaque rectangle in a thin edge, whatever
+    // opacity is stored; the desktop is asked at each show, so a compositor that stops or starts
+    // between calls changes the next pop-up.
+    void opaqueWhereTheDesktopDoesNotBlur()
+    {
+        Settings::shared().setValue(Look::opacityKey, 0.3);
+        FritzModel model;
+        CallPopupPanel panel(model);
+        for (const bool blurs : {false, true, false}) {
+            Compositor::standIn(blurs);
+            SampleData::ringSampleCall(model);
+            panel.show(model);
+            QTRY_COMPARE(panel.window()->windowOpacity(), 1.0);
+            QWidget* window = panel.window();
+            QCOMPARE(window->testAttribute(Qt::WA_TranslucentBackground), blurs);
+            const QImage picture = window->grab().toImage();
+            const qreal ratio = picture.devicePixelRatio();
+            const QRect view = panel.view()->geometry();
+            const auto colour = [&](QPoint at) {
+                return picture.pixelColor((QPointF(at) * ratio).toPoint());
+            };
+            const QColor inside = colour({view.left() + 60, view.bottom() - 4});
+            QVERIFY2(qAbs(inside.alpha() - (blurs ? qRound(0.3 * 255) : 255)) <= 1,
+                     qPrintable(QString::number(inside.alpha())));
+            if (!blurs) {
+                // One pixel of edge around the content, in every corner too.
+                QCOMPARE(view.topLeft(), QPoint(1, 1));
+                QCOMPARE(window->size(), view.size() + QSize(2, 2));
+                for (const QPoint corner : {QPoint(0, 0), QPoint(window->width() - 1, window->height() - 1)})
+                    QCOMPARE(colour(corner).alpha(), 255);
+            }
+            // Placed by its panel's corner, whatever frame lies around it.
+            const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(panel.view()->mapToGlobal(QPoint(view.width() - 1, 0)),
+                     QPoint(available.right() - 16, available.top() + 12));
+            model.dismissPopup();
+            QTRY_VERIFY(!panel.window()->isVisible());
+        }
     }
 
     void followsTheModelsRequests()

@@ -5,15 +5,21 @@
 #include "support/SettingsSandbox.h"
 #include "support/StoredPassword.h"
 #include "support/ViewShots.h"
+#include "ui/app/WindowRegistry.h"
+#include "ui/desktop/AppInfo.h"
 #include "ui/desktop/Autostart.h"
 #include "ui/look/Look.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/widgets/KeyboardNavigation.h"
+#include "ui/widgets/LinkButton.h"
 #include "ui/widgets/Stepper.h"
 #include "ui/widgets/Text.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLayout>
 #include <QLineEdit>
@@ -40,6 +46,7 @@ class TestSettingsView : public QObject
     SettingsSandbox m_sandbox;
     FakeRouter m_router;
     std::unique_ptr<FakeScenario> m_scenario;
+    QList<QUrl> m_opened;
 
     template <class T> static T* find(const QWidget& view, const QString& name)
     {
@@ -78,14 +85,20 @@ class TestSettingsView : public QObject
         qApp->notify(target, &wheel);
     }
 
+public slots:
+    void open(const QUrl& url) { m_opened << url; }
+
 private slots:
     void initTestCase()
     {
         Look::setUpApplication();
+        QDesktopServices::setUrlHandler(u"mailto"_s, this, "open");
         QVERIFY(m_router.start());
         m_router.useForClients();
         m_scenario = std::make_unique<FakeScenario>(m_router);
     }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(u"mailto"_s); }
 
     void init()
     {
@@ -277,6 +290,115 @@ private slots:
             u"settings-status-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
         ViewShots::save(&view, shot + u"-light"_s, 1);
         ViewShots::save(&view, shot + u"-dark"_s, 2);
+    }
+
+    // An address too long for a line breaks inside the status, which never widens the form: the
+    // window keeps its width, every control stays inside it, and all of the text shows and is
+    // read out.
+    void longAddressKeepsTheWindowsWidth()
+    {
+        const QString host = u"routerimkellermiteinemsehrlangennamenundnochetwasmehr.invalid"_s;
+        const QString status = u"FRITZ!Box nicht erreichbar ("_s + host + u')';
+        FritzModel model;
+        SettingsView view(model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* scroll = view.findChild<QScrollArea*>();
+        auto* saved = find<Text>(view, u"saved"_s);
+        find<QLineEdit>(view, u"host"_s)->setText(host);
+        type(find<QLineEdit>(view, u"password"_s), u"geheim"_s);
+        QSignalSpy settled(&model, &FritzModel::restartSettled);
+        find<QPushButton>(view, u"save"_s)->click();
+        QVERIFY(settled.wait(30000));
+        QTRY_COMPARE(saved->text(), status);
+        QVERIFY(saved->isVisible());
+        QCoreApplication::processEvents();
+
+        QCOMPARE(view.width(), SettingsView::designedSize.width());
+        QWidget* form = scroll->widget();
+        const int room = scroll->viewport()->width();
+        QVERIFY2(form->minimumSizeHint().width() <= room,
+                 qPrintable(QString::number(form->minimumSizeHint().width())));
+        QCOMPARE(form->width(), room);
+        for (QWidget* control : form->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(&view))
+                continue;
+            const QRect placed(control->mapTo(form, QPoint()), control->size());
+            QVERIFY2(placed.left() >= 0 && placed.right() < room,
+                     qPrintable(control->metaObject()->className() + u' ' + control->objectName()));
+        }
+        // Whole, over as many lines as it takes, and read out whole.
+        const int oneLine = saved->heightForWidth(std::numeric_limits<short>::max());
+        QVERIFY(saved->heightForWidth(saved->width()) > oneLine);
+        QTRY_VERIFY(saved->height() >= saved->heightForWidth(saved->width()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(saved)->text(QAccessible::Name), status);
+        ViewShots::save(&view, u"settings-status-long-address-light"_s, 1);
+        ViewShots::save(&view, u"settings-status-long-address-dark"_s, 2);
+    }
+
+    // As a dialog's default button: Return on a field or a switch presses "Speichern &
+    // verbinden", a focused button keeps Return, and the mail link, one Tab stop with a visible
+    // focus mark, opens with Return or Space. The window is built as the program builds it.
+    void returnSavesFromFieldsAndOpensTheFocusedLink()
+    {
+        FritzModel model;
+        WindowRegistry windows;
+        windows.add(u"settings"_s,
+                    {u"Zorvane Einstellungen"_s, [&model] { return new SettingsView(model); }, {}});
+        QWidget* window = windows.open(u"settings"_s);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* host = find<QLineEdit>(*window, u"host"_s);
+        int round = 0;
+        // Gives the address field a new text, presses `key` on `control` and tells whether that saved.
+        const auto saves = [&](QWidget* control, Qt::Key key) {
+            const QString typed = u"127.0.0.%1"_s.arg(++round + 1);
+            host->setText(typed);
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(control, key);
+            return model.host() == typed;
+        };
+        const QList<QUrl> mail{AppInfo::mailURL()};
+
+        QVERIFY(saves(host, Qt::Key_Return));
+        QVERIFY(saves(find<QLineEdit>(*window, u"password"_s), Qt::Key_Enter));
+        QVERIFY(saves(find<QCheckBox>(*window, u"popupIncoming"_s), Qt::Key_Return));
+        m_opened.clear();
+        auto* test = find<QPushButton>(*window, u"simulateCall"_s);
+        QVERIFY(!saves(test, Qt::Key_Return));
+        QVERIFY(model.activeCall().has_value());
+
+        auto* link = find<LinkButton>(*window, u"mail"_s);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            m_opened.clear();
+            QVERIFY(!saves(link, key));
+            QCOMPARE(m_opened, mail);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(link)->role(), QAccessible::Link);
+
+        // One stop in the About block, reached by Tab, and marked while there.
+        const QList<QWidget*> stops = KeyboardNavigation::tabStops(window);
+        const QWidget* about = link->parentWidget();
+        QList<QWidget*> inAbout;
+        for (QWidget* stop : stops) {
+            if (about->isAncestorOf(stop))
+                inAbout << stop;
+        }
+        QCOMPARE(inAbout, QList<QWidget*>{link});
+        const qsizetype at = stops.indexOf(link);
+        QVERIFY(at > 0);
+        stops[at - 1]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stops[at - 1], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), link);
+        const QImage marked = link->grab().toImage();
+        QTest::keyClick(link, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != link);
+        QVERIFY(!about->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(link->grab().toImage() != marked);
+        ViewShots::save(link->parentWidget(), u"settings-about-link-unfocused-light"_s, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), link);
+        ViewShots::save(link->parentWidget(), u"settings-about-link-focused-light"_s, 1);
+        ViewShots::save(link->parentWidget(), u"settings-about-link-focused-dark"_s, 2);
     }
 
     void openingAgainDropsUnsavedEdits()
@@ -497,6 +619,60 @@ private slots:
         QVERIFY(!up->isEnabled());
     }
 
+    // Screen readers meet the data limit as a spin button that reads as shown, and the schedule's
+    // pickers with the time they show; a value a screen reader sets is stored as a user's.
+    void limitAndTimesReadAsSpinButtons()
+    {
+        FritzModel model;
+        model.setDndScheduled(true);
+        SettingsView view(model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* stepper = find<Stepper>(view, u"monthlyLimitGB"_s);
+        QAccessibleInterface* limit = QAccessible::queryAccessibleInterface(stepper);
+        QCOMPARE(limit->role(), QAccessible::SpinBox);
+        QCOMPARE(limit->text(QAccessible::Name), u"Monatliches Datenlimit"_s);
+        QCOMPARE(limit->text(QAccessible::Value), u"aus"_s);
+        QAccessibleValueInterface* number = limit->valueInterface();
+        QVERIFY(number);
+        QCOMPARE(number->currentValue().toInt(), 0);
+        QCOMPARE(number->minimumValue().toInt(), 0);
+        QCOMPARE(number->maximumValue().toInt(), 5000);
+        QCOMPARE(number->minimumStepSize().toInt(), 50);
+
+        stepper->setFocus();
+        QTest::keyClick(stepper, Qt::Key_Up);
+        QCOMPARE(limit->text(QAccessible::Value), u"50 GB"_s);
+        QCOMPARE(number->currentValue().toInt(), 50);
+        number->setCurrentValue(120); // the nearest step
+        QCOMPARE(model.monthlyLimitGB(), 100);
+        QCOMPARE(limit->text(QAccessible::Value), u"100 GB"_s);
+        limit->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(model.monthlyLimitGB(), 150);
+        QCOMPARE(find<Text>(view, u"monthlyLimitLabel"_s)->text(), u"Monatliches Datenlimit: 150 GB"_s);
+        limit->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+        QCOMPARE(model.monthlyLimitGB(), 100);
+
+        for (const auto& [name, key, shown, minutes] : {std::tuple{u"Von"_s, u"dndFrom"_s, u"22:00"_s, 1320},
+                                                        std::tuple{u"Bis"_s, u"dndTo"_s, u"07:00"_s, 420}}) {
+            QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(find<QTimeEdit>(view, key));
+            QCOMPARE(picker->role(), QAccessible::SpinBox);
+            QCOMPARE(picker->text(QAccessible::Name), name);
+            QCOMPARE(picker->text(QAccessible::Value), shown);
+            QAccessibleValueInterface* time = picker->valueInterface();
+            QVERIFY(time);
+            QCOMPARE(time->currentValue().toInt(), minutes);
+            QCOMPARE(time->minimumValue().toInt(), 0);
+            QCOMPARE(time->maximumValue().toInt(), 24 * 60 - 1);
+            QCOMPARE(time->minimumStepSize().toInt(), 1);
+        }
+        QAccessibleInterface* from =
+            QAccessible::queryAccessibleInterface(find<QTimeEdit>(view, u"dndFrom"_s));
+        from->valueInterface()->setCurrentValue(1395);
+        QCOMPARE(model.dndFrom(), 1395);
+        QCOMPARE(from->text(QAccessible::Value), u"23:15"_s);
+    }
+
     // The wheel over any part of the form scrolls it, whatever control passes under the pointer:
     // nothing is stored and no control takes the focus. A control takes the wheel once it has the
     // keyboard focus.
@@ -540,7 +716,7 @@ private slots:
             turned << widget->metaObject()->className();
         }
         for (const char* control :
-             {"QSlider", "QTimeEdit", "QComboBox", "Stepper", "SegmentedPicker", "QCheckBox"})
+             {"QSlider", "TimePicker", "QComboBox", "Stepper", "SegmentedPicker", "QCheckBox"})
             QVERIFY2(turned.contains(control), control);
         QCOMPARE(settingsFile(), stored);
         QCOMPARE(model.dndFrom(), 1320);

@@ -2,7 +2,6 @@
 #include "model/Settings.h"
 #include "support/SettingsSandbox.h"
 #include "ui/look/Backdrop.h"
-#include "ui/look/Compositor.h"
 #include "ui/look/Look.h"
 #include "ui/look/X11.h"
 #include "ui/menu/MenuTab.h"
@@ -14,6 +13,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
@@ -52,15 +52,46 @@ public:
     // Whether a compositing manager runs, waiting for one that is starting.
     bool compositorRuns()
     {
-        const xcb_atom_t selection = X11::atom(m_connection, "_NET_WM_CM_S0");
         for (int tries = 0; tries < 800; ++tries) {
-            const auto owner = own(xcb_get_selection_owner_reply(
-                m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
-            if (owner && owner->owner != XCB_NONE)
+            if (compositor() != XCB_NONE)
                 return true;
             QThread::msleep(25);
         }
         return false;
+    }
+    // Stops the compositing manager as a crash would: the server drops its connection.
+    bool stopCompositor()
+    {
+        const xcb_window_t owner = compositor();
+        if (owner == XCB_NONE)
+            return false;
+        xcb_kill_client(m_connection, owner);
+        for (int tries = 0; tries < 800; ++tries) {
+            if (compositor() == XCB_NONE)
+                return true;
+            QThread::msleep(25);
+        }
+        return false;
+    }
+    // Announces blur behind windows on the root window, or withdraws it, as KWin's blur effect
+    // does when it loads and unloads.
+    void announceBlur(bool announced)
+    {
+        const xcb_atom_t property = X11::atom(m_connection, "_KDE_NET_WM_BLUR_BEHIND_REGION");
+        const quint8 nothing = 0;
+        if (announced)
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, property, property, 8, 1,
+                                &nothing);
+        else
+            xcb_delete_property(m_connection, m_root, property);
+        sync();
+    }
+    // 32 bits for a window with an alpha channel, which the compositor blends with what lies behind.
+    int depth(xcb_window_t window)
+    {
+        const auto geometry =
+            own(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+        return geometry ? geometry->depth : 0;
     }
     xcb_window_t parent(xcb_window_t window)
     {
@@ -141,6 +172,13 @@ public:
     }
 
 private:
+    xcb_window_t compositor()
+    {
+        const xcb_atom_t selection = X11::atom(m_connection, "_NET_WM_CM_S0");
+        const auto owner = own(xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
+        return owner ? owner->owner : xcb_window_t(XCB_NONE);
+    }
     // Every event the server sent until now is in the queue.
     void sync() { own(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
     QList<quint32> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
@@ -178,6 +216,19 @@ void setCall(FritzModel& model, const LiveCall& call)
     model.setActiveCallID(call.id);
 }
 
+// While it lives, the desktop blurs behind windows on request, as under KWin.
+class BlurringDesktop
+{
+public:
+    explicit BlurringDesktop(XServer& x) : m_x(x) { m_x.announceBlur(true); }
+    ~BlurringDesktop() { m_x.announceBlur(false); }
+    BlurringDesktop(const BlurringDesktop&) = delete;
+    BlurringDesktop& operator=(const BlurringDesktop&) = delete;
+
+private:
+    XServer& m_x;
+};
+
 xcb_window_t idOf(const QWidget* window)
 {
     return xcb_window_t(window->winId());
@@ -197,6 +248,7 @@ class TestWindowsOnX11 : public QObject
     Q_OBJECT
     SettingsSandbox m_settings;
     std::unique_ptr<XServer> m_x;
+    std::unique_ptr<QProcess> m_compositor; // one started again after a test stopped the first
 
     static bool onX11() { return QGuiApplication::platformName() == u"xcb"_s; }
 
@@ -205,9 +257,7 @@ private slots:
     {
         if (onX11()) {
             m_x = std::make_unique<XServer>();
-            // Asked once per process: the compositing manager must own its selection first.
             QVERIFY2(m_x->compositorRuns(), "no compositing manager runs");
-            QVERIFY(Compositor::isActive());
         }
         Look::setUpApplication();
     }
@@ -269,11 +319,13 @@ private slots:
     {
         if (!onX11())
             QSKIP("needs an X server");
+        const BlurringDesktop kwin(*m_x);
         FritzModel model;
         CallPopupPanel panel(model);
         setCall(model, ringing(u"030 1234"_s));
         panel.show(model);
         const QWidget* view = panel.view();
+        QVERIFY(panel.window()->testAttribute(Qt::WA_TranslucentBackground));
         const auto blurred = [&] { return m_x->blurRegion(idOf(panel.window())).value_or(QRegion()); };
         QTRY_COMPARE_WITH_TIMEOUT(blurred().boundingRect(), inWindow(*view), patience);
         const int before = view->height();
@@ -298,9 +350,11 @@ private slots:
     {
         if (!onX11())
             QSKIP("needs an X server");
+        const BlurringDesktop kwin(*m_x);
         FritzModel model;
         MenuWindow menu(new MenuView(model, [](const QString&) {}));
         menu.toggle({});
+        QVERIFY(menu.isSeeThrough());
         const auto* backdrop = menu.findChild<Backdrop*>();
         QVERIFY(backdrop);
         const auto blurred = [&] { return m_x->blurRegion(idOf(&menu)).value_or(QRegion()); };
@@ -310,6 +364,82 @@ private slots:
         Settings::shared().setValue(MenuTabs::settingKey, MenuTabs::rawValue(MenuTab::system));
         QTRY_VERIFY_WITH_TIMEOUT(backdrop->height() != before, patience);
         QTRY_COMPARE_WITH_TIMEOUT(blurred(), QRegion(inWindow(*backdrop)), patience);
+    }
+
+    // A compositor that offers no blur (xcompmgr here) gets opaque windows, whatever opacity is
+    // stored: what lies behind them would read through otherwise.
+    void withoutBlurTheWindowsAreOpaque()
+    {
+        if (!onX11())
+            QSKIP("needs an X server");
+        Settings::shared().setValue(Look::opacityKey, 0.3);
+        FritzModel model;
+        CallPopupPanel panel(model);
+        setCall(model, ringing(u"030 1234"_s));
+        panel.show(model);
+        MenuWindow menu(new MenuView(model, [](const QString&) {}));
+        menu.toggle({});
+        for (QWidget* window : {panel.window(), static_cast<QWidget*>(&menu)}) {
+            QVERIFY(!window->testAttribute(Qt::WA_TranslucentBackground));
+            QTRY_VERIFY_WITH_TIMEOUT(m_x->framed(idOf(window)), patience);
+            QCOMPARE(m_x->depth(idOf(window)), 24);
+            QVERIFY(!m_x->blurRegion(idOf(window)));
+        }
+        const QImage picture = menu.grab().toImage();
+        QCOMPARE(picture.pixelColor(picture.rect().center()).alpha(), 255);
+    }
+
+    // The desktop is asked again at each show: once the compositor has stopped, the next pop-up
+    // and the next menu are opaque, with no translucent window, black where it should be clear,
+    // left behind. The blur request is left on the root window, as a crashed KWin leaves it.
+    void windowsShownAfterTheCompositorStoppedAreOpaque()
+    {
+        if (!onX11())
+            QSKIP("needs an X server");
+        const BlurringDesktop kwin(*m_x);
+        FritzModel model;
+        CallPopupPanel panel(model);
+        MenuWindow menu(new MenuView(model, [](const QString&) {}));
+        const auto showBoth = [&] {
+            setCall(model, ringing(u"030 1234"_s));
+            panel.show(model);
+            menu.toggle({});
+        };
+        const auto hideBoth = [&] {
+            QTest::keyClick(&menu, Qt::Key_Escape);
+            panel.hide();
+            QTRY_VERIFY_WITH_TIMEOUT(!panel.window()->isVisible(), patience);
+        };
+        // Each window as Qt made it and as the X server holds it: 32 bits with an alpha channel.
+        const auto translucent = [&](bool expected) {
+            for (QWidget* window : {panel.window(), static_cast<QWidget*>(&menu)}) {
+                if (window->testAttribute(Qt::WA_TranslucentBackground) != expected ||
+                    !QTest::qWaitFor([&] { return m_x->framed(idOf(window)); }, patience) ||
+                    m_x->depth(idOf(window)) != (expected ? 32 : 24))
+                    return false;
+            }
+            return true;
+        };
+        showBoth();
+        QVERIFY(translucent(true));
+        hideBoth();
+
+        QVERIFY(m_x->stopCompositor());
+        showBoth();
+        QVERIFY(translucent(false));
+        // The pop-up's frame is its thin edge, no room for a shadow nobody would blend.
+        QCOMPARE(panel.view()->pos(), QPoint(1, 1));
+        hideBoth();
+
+        // A compositor that starts again brings the translucency back. It runs on for the tests
+        // that follow.
+        m_compositor = std::make_unique<QProcess>();
+        m_compositor->start(u"xcompmgr"_s, QStringList());
+        QVERIFY(m_compositor->waitForStarted());
+        QVERIFY(m_x->compositorRuns());
+        showBoth();
+        QVERIFY(translucent(true));
+        hideBoth();
     }
 
     // Elsewhere nothing is asked of the platform: the backdrops keep the stored opacity.

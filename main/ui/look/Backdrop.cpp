@@ -1,7 +1,6 @@
 #include "ui/look/Backdrop.h"
 
 #include "model/Settings.h"
-#include "ui/look/Compositor.h"
 #include "ui/look/Look.h"
 #include "ui/look/X11.h"
 
@@ -15,16 +14,14 @@ Backdrop::Backdrop(qreal cornerRadius, QWidget* parent) : QWidget(parent), m_cor
     });
 }
 
-double Backdrop::opacity()
+double Backdrop::opacity() const
 {
-    if (!Compositor::isActive())
-        return 1;
-    return Look::boundedOpacity(Look::storedOpacity());
+    return seeThrough() ? Look::boundedOpacity(Look::storedOpacity()) : 1;
 }
 
-void Backdrop::prepareWindow(QWidget* window)
+bool Backdrop::seeThrough() const
 {
-    window->setAttribute(Qt::WA_TranslucentBackground, Compositor::isActive());
+    return window()->testAttribute(Qt::WA_TranslucentBackground);
 }
 
 QPainterPath Backdrop::outline() const
@@ -58,7 +55,7 @@ void Backdrop::showEvent(QShowEvent* event)
 void Backdrop::askForBlur()
 {
     // An opaque window hides what lies behind it anyway. Without a native window there is
-    // nothing to ask for yet; the window asks as it comes on screen.
+    // nothing to ask for yet; the backdrop asks as it comes on screen.
     QWidget* window = this->window();
     if (!window->testAttribute(Qt::WA_TranslucentBackground) || !window->internalWinId())
         return;

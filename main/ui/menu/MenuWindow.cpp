@@ -1,6 +1,5 @@
 #include "ui/menu/MenuWindow.h"
 
-#include "ui/look/Backdrop.h"
 #include "ui/look/WindowAppearance.h"
 #include "ui/menu/MenuPlacement.h"
 #include "ui/widgets/ContentWindow.h"
@@ -11,10 +10,10 @@
 #include <QScreen>
 
 MenuWindow::MenuWindow(QWidget* content, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_content(content)
+    : BackdropWindow(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_content(content)
 {
     m_content->setParent(this);
-    Backdrop::prepareWindow(this);
     KeyboardNavigation::enable(this, KeyboardNavigation::Escape::leftToWindow);
     new WindowAppearance(this);
     fitContent();
@@ -92,7 +91,7 @@ bool MenuWindow::event(QEvent* event)
     default:
         break;
     }
-    return QWidget::event(event);
+    return BackdropWindow::event(event);
 }
 
 void MenuWindow::showEvent(QShowEvent* event)
@@ -100,7 +99,7 @@ void MenuWindow::showEvent(QShowEvent* event)
     // The content builds what it shows as it comes on screen; the window maps at its size.
     ContentWindow::settle(*m_content);
     fitContent();
-    QWidget::showEvent(event);
+    BackdropWindow::showEvent(event);
 }
 
 void MenuWindow::keyPressEvent(QKeyEvent* event)
@@ -109,5 +108,5 @@ void MenuWindow::keyPressEvent(QKeyEvent* event)
         dismiss();
         return;
     }
-    QWidget::keyPressEvent(event);
+    BackdropWindow::keyPressEvent(event);
 }

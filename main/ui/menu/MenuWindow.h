@@ -1,13 +1,14 @@
 #pragma once
 
+#include "ui/look/BackdropWindow.h"
+
 #include <QElapsedTimer>
 #include <QRect>
-#include <QWidget>
 
 // The frameless window the tray icon opens: as wide and as high as its content (it follows the
 // content's changes) and at most as high as the screen, beside the icon, closed by Escape or when
 // another window takes the focus.
-class MenuWindow : public QWidget
+class MenuWindow : public BackdropWindow
 {
     Q_OBJECT
 public:

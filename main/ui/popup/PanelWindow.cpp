@@ -1,7 +1,5 @@
 #include "ui/popup/PanelWindow.h"
 
-#include "ui/look/Backdrop.h"
-#include "ui/look/Compositor.h"
 #include "ui/look/X11.h"
 
 #include <QApplication>
@@ -22,13 +20,12 @@ const QMargins edgeFrame(1, 1, 1, 1);
 } // namespace
 
 PanelWindow::PanelWindow(QWidget* content)
-    : QWidget(nullptr,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      m_content(content), m_frame(Compositor::isActive() ? shadowFrame : edgeFrame)
+    : BackdropWindow(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                  Qt::WindowDoesNotAcceptFocus),
+      m_content(content), m_frame(isSeeThrough() ? shadowFrame : edgeFrame)
 {
     setWindowTitle(u"Anruf"_s);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    Backdrop::prepareWindow(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(m_frame);
     // The window takes the size the content asks for, also when a new call needs another line.
@@ -45,6 +42,9 @@ QSize PanelWindow::fittedContentSize()
 void PanelWindow::showAt(QPoint topLeft)
 {
     m_placing = true;
+    // The frame around the content follows the desktop's answer.
+    if (!isVisible())
+        followDesktop();
     moveTo(topLeft - QPoint(m_frame.left(), m_frame.top()));
     if (!isVisible())
         X11::skipTaskbar(this);
@@ -64,7 +64,7 @@ void PanelWindow::moveTo(QPoint topLeft)
 
 void PanelWindow::setVisible(bool visible)
 {
-    QWidget::setVisible(visible);
+    BackdropWindow::setVisible(visible);
     // Qt raises a window each time it shows it. Once another window has been withdrawn above
     // the hidden pop-up, that restacking reaches Qt as a ConfigureNotify only after the map,
     // when the window manager may have put the window into a new frame that still stands at
@@ -75,7 +75,7 @@ void PanelWindow::setVisible(bool visible)
 
 void PanelWindow::moveEvent(QMoveEvent* event)
 {
-    QWidget::moveEvent(event);
+    BackdropWindow::moveEvent(event);
     // While the window manager frames the window, Qt may read the window's place from the new
     // frame before the window manager has moved it there from 0,0, and would send that place
     // with the next resize. The window keeps where it was put.
@@ -87,7 +87,7 @@ void PanelWindow::paintEvent(QPaintEvent*)
 {
     m_placing = false;
     QPainter painter(this);
-    if (Compositor::isActive()) {
+    if (isSeeThrough()) {
         painter.drawPixmap(0, 0, shadow());
         return;
     }
@@ -98,6 +98,13 @@ void PanelWindow::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setPen(edge);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void PanelWindow::seeThroughChanged()
+{
+    m_frame = isSeeThrough() ? shadowFrame : edgeFrame;
+    if (layout())
+        layout()->setContentsMargins(m_frame);
 }
 
 QPixmap PanelWindow::shadow()

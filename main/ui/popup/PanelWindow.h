@@ -1,14 +1,15 @@
 #pragma once
 
+#include "ui/look/BackdropWindow.h"
+
 #include <QMargins>
 #include <QPixmap>
-#include <QWidget>
 
 // The call pop-up's window around its content. The window manager keeps it above ordinary
 // windows (yet below the open menu), clear of panels and out of task bars, and never gives it
-// the focus. Around the content it paints a soft shadow where a compositor runs and a thin edge
-// where none does, so that a light panel stands out from a light desktop.
-class PanelWindow : public QWidget
+// the focus. Around the content it paints a soft shadow where it is translucent and a thin edge
+// where it is opaque, so that a light panel stands out from a light desktop.
+class PanelWindow : public BackdropWindow
 {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
 protected:
     void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void seeThroughChanged() override;
 
 private:
     QPixmap shadow();

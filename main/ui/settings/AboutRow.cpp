@@ -1,10 +1,10 @@
 #include "ui/settings/AboutRow.h"
 
 #include "ui/desktop/AppInfo.h"
+#include "ui/widgets/LinkButton.h"
 #include "ui/widgets/Text.h"
 
 #include <QDesktopServices>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -29,14 +29,11 @@ protected:
 };
 } // namespace
 
-AboutRow::AboutRow(QWidget* parent) : QWidget(parent), m_link(new QLabel)
+AboutRow::AboutRow(QWidget* parent) : QWidget(parent)
 {
-    m_link->setObjectName(u"mail"_s);
-    m_link->setFont(Look::font(Look::TextStyle::Callout));
-    m_link->setTextFormat(Qt::RichText);
-    m_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    writeLink();
-    connect(m_link, &QLabel::linkActivated, this, [] { QDesktopServices::openUrl(AppInfo::mailURL()); });
+    auto* link = new LinkButton(AppInfo::email(), Look::TextStyle::Callout);
+    link->setObjectName(u"mail"_s);
+    connect(link, &LinkButton::clicked, this, [] { QDesktopServices::openUrl(AppInfo::mailURL()); });
 
     auto* notice =
         new Text(u"Zorvane ist kein offizielles Produkt von AVM. FRITZ!Box ist eine Marke von AVM."_s,
@@ -47,27 +44,17 @@ AboutRow::AboutRow(QWidget* parent) : QWidget(parent), m_link(new QLabel)
     lines->setSpacing(2);
     lines->addWidget(new Text(u"Zorvane "_s + AppInfo::version(), Look::TextStyle::Headline));
     lines->addWidget(new Text(AppInfo::copyright(), Look::TextStyle::Callout));
-    lines->addWidget(m_link);
+    lines->addWidget(link);
     lines->addWidget(notice);
+    // The texts line up with the link's, which has room for its focus ring around it.
+    for (int i = 0; i < lines->count(); ++i) {
+        if (auto* text = qobject_cast<Text*>(lines->itemAt(i)->widget()))
+            text->setContentsMargins(LinkButton::ringRoom, 0, 0, 0);
+    }
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(12 - LinkButton::ringRoom);
     row->addWidget(new ProgramIcon(48));
     row->addLayout(lines, 1);
-}
-
-void AboutRow::writeLink()
-{
-    // Rich text takes the link colour of the application's palette when it is set, not the
-    // window's: it is written in.
-    m_link->setText(u"<a href=\"mail\" style=\"color: %1\">%2</a>"_s.arg(
-        palette().color(QPalette::Link).name(), AppInfo::email().toHtmlEscaped()));
-}
-
-void AboutRow::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        writeLink();
 }

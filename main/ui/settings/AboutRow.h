@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QLabel;
-
 // The settings window's About block: the program's icon, name and version, the copyright
 // line, a mail link to the author and the trademark notice.
 class AboutRow : public QWidget
@@ -11,12 +9,4 @@ class AboutRow : public QWidget
     Q_OBJECT
 public:
     explicit AboutRow(QWidget* parent = nullptr);
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void writeLink();
-
-    QLabel* m_link;
 };

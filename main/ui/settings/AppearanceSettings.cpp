@@ -2,6 +2,7 @@
 
 #include "model/Settings.h"
 #include "ui/look/Backdrop.h"
+#include "ui/look/Compositor.h"
 #include "ui/widgets/SegmentedPicker.h"
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/Text.h"
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QSlider>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +25,8 @@ QWidget* rowOf(QLayout* content)
     row->setLayout(content);
     return row;
 }
+
+} // namespace
 
 // The preview bubble on a checkerboard, which stands for whatever lies behind a translucent
 // window: the settings window itself has the window colour, which would hide the effect.
@@ -39,7 +43,15 @@ public:
         padding->addWidget(caller);
     }
 
+    // As the menu on this desktop: translucent where it blurs.
+    void setSeeThrough(bool seeThrough)
+    {
+        if (std::exchange(m_seeThrough, seeThrough) != seeThrough)
+            update();
+    }
+
 protected:
+    bool seeThrough() const override { return m_seeThrough; }
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
@@ -53,15 +65,20 @@ protected:
         painter.end();
         Backdrop::paintEvent(event);
     }
-};
 
-} // namespace
+private:
+    bool m_seeThrough = true;
+};
 
 AppearanceSettings::AppearanceSettings(QWidget* parent)
     : FormSection(u"Darstellung"_s, parent),
       m_modes(new SegmentedPicker({u"System"_s, u"Hell"_s, u"Dunkel"_s})),
       m_opacity(new QSlider(Qt::Horizontal)),
-      m_opacityLabel(new Text(Look::TextStyle::Body, Look::Tone::Secondary))
+      m_opacityLabel(new Text(Look::TextStyle::Body, Look::Tone::Secondary)),
+      m_withoutBlur(new Text(u"Die Deckkraft wirkt nur, wo der Desktop den Hintergrund weichzeichnet; hier "
+                             u"bleibt er deckend."_s,
+                             Look::TextStyle::Caption, Look::Tone::Secondary)),
+      m_preview(new PreviewBubble)
 {
     m_modes->setObjectName(u"appearance"_s);
     m_modes->setAccessibleName(u"Erscheinungsbild"_s);
@@ -75,8 +92,11 @@ AppearanceSettings::AppearanceSettings(QWidget* parent)
 
     m_opacity->setObjectName(u"opacity"_s);
     m_opacity->setAccessibleName(u"Deckkraft des Hintergrunds"_s);
+    // Dragging is continuous; the keys move in steps that make a difference: 5 % per arrow,
+    // 20 % per page.
     m_opacity->setRange(0, sliderSteps);
-    m_opacity->setPageStep(sliderSteps / 10);
+    m_opacity->setSingleStep(sliderSteps / 20);
+    m_opacity->setPageStep(sliderSteps / 5);
     connect(m_opacity, &QSlider::valueChanged, this,
             [](int step) { Settings::shared().setValue(Look::opacityKey, double(step) / sliderSteps); });
     m_opacityLabel->setObjectName(u"opacityLabel"_s);
@@ -89,14 +109,17 @@ AppearanceSettings::AppearanceSettings(QWidget* parent)
     slider->addWidget(new SymbolView(u"circle.dotted"_s, Look::Tone::Secondary, 14));
     slider->addWidget(m_opacity, 1);
     slider->addWidget(new SymbolView(u"circle.fill"_s, Look::Tone::Secondary, 14));
+    m_withoutBlur->setObjectName(u"withoutBlur"_s);
+    m_withoutBlur->setWordWrap(true);
     auto* opacity = new QVBoxLayout;
     opacity->addLayout(opacityTitle);
     opacity->addLayout(slider);
+    opacity->addWidget(m_withoutBlur);
 
     auto* preview = new QHBoxLayout;
     preview->addWidget(new Text(u"Vorschau"_s, Look::TextStyle::Body, Look::Tone::Secondary));
     preview->addStretch(1);
-    preview->addWidget(new PreviewBubble);
+    preview->addWidget(m_preview);
 
     addRow(rowOf(appearance));
     addRow(rowOf(opacity));
@@ -109,6 +132,16 @@ AppearanceSettings::AppearanceSettings(QWidget* parent)
         if (key == Look::appearanceKey || key == Look::opacityKey)
             showStored();
     });
+}
+
+void AppearanceSettings::showEvent(QShowEvent* event)
+{
+    const bool blurs = Compositor::blursBehind();
+    m_withoutBlur->setVisible(!blurs);
+    // Heard with the slider, as the line under it is seen with it.
+    m_opacity->setAccessibleDescription(blurs ? QString() : m_withoutBlur->text());
+    m_preview->setSeeThrough(blurs);
+    FormSection::showEvent(event);
 }
 
 void AppearanceSettings::showStored()

@@ -8,9 +8,11 @@
 #include "ui/settings/AboutRow.h"
 #include "ui/settings/AppearanceSettings.h"
 #include "ui/settings/FormSection.h"
+#include "ui/widgets/FlowText.h"
 #include "ui/widgets/ScrollingWheel.h"
 #include "ui/widgets/Stepper.h"
 #include "ui/widgets/Text.h"
+#include "ui/widgets/TimePicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +23,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -140,9 +141,9 @@ FormSection* SettingsView::accessSection()
         "Sprachnachrichten/Telefonie, Smart Home). Unter Heimnetz › Netzwerk › "
         "Netzwerkeinstellungen muss „Zugriff für Anwendungen zulassen“ aktiv sein."_s);
 
-    m_saved = new Text(u"Gespeichert"_s, Look::TextStyle::Caption, Look::Tone::Green);
+    // Breaks inside an address too long for a line, which would otherwise widen the form.
+    m_saved = new FlowText(u"Gespeichert"_s, Look::TextStyle::Caption, Look::Tone::Green);
     m_saved->setObjectName(u"saved"_s);
-    m_saved->setWordWrap(true);
     m_saved->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // All the room left of the button, so the status wraps only when it is longer than that;
     // kept while hidden, so the button stays at the right.
@@ -155,7 +156,8 @@ FormSection* SettingsView::accessSection()
     m_save->setObjectName(u"save"_s);
     m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &SettingsView::save);
-    // The window's default button: Return anywhere in the window saves.
+    // The window's default button: Return on a field or a switch saves. A focused button or link
+    // keeps Return for itself, as in a dialog.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, m_save, &QPushButton::click);
     section->addRow(lineOf({m_saved, m_save}));
@@ -207,9 +209,8 @@ FormSection* SettingsView::quietSection()
     for (auto [label, key, get, set] :
          {std::tuple{u"Von"_s, u"dndFrom"_s, &FritzModel::dndFrom, &FritzModel::setDndFrom},
           std::tuple{u"Bis"_s, u"dndTo"_s, &FritzModel::dndTo, &FritzModel::setDndTo}}) {
-        auto* picker = new QTimeEdit;
+        auto* picker = new TimePicker;
         picker->setObjectName(key);
-        picker->setDisplayFormat(u"HH:mm"_s);
         connect(picker, &QTimeEdit::timeChanged, this,
                 [this, set](QTime time) { (m_model.*set)(minutesOfDay(time)); });
         pickerRows << section->addRow(label, picker);
@@ -241,13 +242,13 @@ FormSection* SettingsView::homeSection()
     label->setObjectName(u"monthlyLimitLabel"_s);
     auto* stepper = new Stepper(0, 5000, 50);
     stepper->setObjectName(u"monthlyLimitGB"_s);
+    stepper->setAccessibleName(u"Monatliches Datenlimit"_s);
     connect(stepper, &Stepper::stepped, this, [this](int limit) { m_model.setMonthlyLimitGB(limit); });
     bind(u"monthlyLimitGB"_s, [this, label, stepper] {
         const int limit = m_model.monthlyLimitGB();
-        stepper->setValue(limit);
-        label->setText(limit == 0 ? u"Monatliches Datenlimit: aus"_s
-                                  : u"Monatliches Datenlimit: %1 GB"_s.arg(limit));
-        stepper->setAccessibleName(label->text());
+        const QString shown = limit == 0 ? u"aus"_s : u"%1 GB"_s.arg(limit);
+        stepper->setValue(limit, shown);
+        label->setText(u"Monatliches Datenlimit: "_s + shown);
     });
     section->addRow(lineOf({label, nullptr, stepper}));
     return section;
