@@ -147,6 +147,27 @@ private slots:
         QCOMPARE(model.password(), u"geheim"_s);
     }
 
+    void savedBeforeTheStoreAnswers()
+    {
+        FritzModel& model = start();
+        SettingsView* view = openSettings();
+        QVERIFY(view);
+        auto* status = view->findChild<Text*>(u"saved"_s);
+        QSignalSpy settled(&model, &FritzModel::restartSettled);
+        view->findChild<QPushButton*>(u"save"_s)->click();
+        QVERIFY(settled.wait(30000));
+        QVERIFY(!model.hasPassword());
+        QTRY_COMPARE(status->text(), u"Verbunden, ohne Kennwort"_s);
+        QCOMPARE(status->tone(), Look::Tone::Orange);
+        QVERIFY(!listsFetched(model));
+
+        // The store answers: the password is used, and the status says so.
+        QTRY_VERIFY_WITH_TIMEOUT(model.hasPassword(), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), u"Verbunden"_s, 30000);
+        QCOMPARE(status->tone(), Look::Tone::Green);
+        QTRY_VERIFY_WITH_TIMEOUT(listsFetched(model), 30000);
+    }
+
     void unlockedElsewhere()
     {
         const FritzModel& model = start();
@@ -307,6 +328,21 @@ private slots:
             secrets.unlockQuietly(u"login"_s);
         });
         QCOMPARE(secrets.prompts(), 1);
+    }
+
+    // Saved while the store had not answered yet: the window does not claim a connection the
+    // password was missing from, and follows once the store brings it.
+    void savedBeforeTheStoreAnswers()
+    {
+        ScriptedSecrets secrets;
+        secrets.addCollection(u"login"_s, u"default"_s);
+        secrets.storeItem(u"login"_s, account, "geheim");
+        secrets.answerLate(3000);
+        QVERIFY(secrets.serve());
+        runProgram(secrets.busAddress());
+        const QList<ScriptedSecrets::Item> items = secrets.items(account);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].secret, QByteArray("geheim"));
     }
 
     // A read that would start while a save is written (here the menu's opening, asking to unlock
