@@ -279,19 +279,40 @@ class TestPasswordAtStart : public QObject
         QCOMPARE(program.exitCode(), 0);
     }
 
-private slots:
-    void settingsOpenedBeforeTheStoreAnswers()
+    // The scripted service with `password` stored in its default keyring; a locked one's prompts
+    // the user closes until told otherwise.
+    static void store(ScriptedSecrets& secrets, const QByteArray& password, bool locked)
+    {
+        secrets.addCollection(u"login"_s, u"default"_s);
+        secrets.storeItem(u"login"_s, account, password);
+        if (locked) {
+            secrets.lock(u"login"_s);
+            secrets.dismissPrompts(true);
+        }
+    }
+
+    // The start asked once to unlock, and the user closed the prompt.
+    static void startPromptClosed(const ScriptedSecrets& secrets)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(secrets.prompts() == 1 && secrets.promptsUp() == 0, 30000);
+    }
+
+    // The program against a store that holds the password and answers `lateMs` late: a save of
+    // the field as it was shown keeps the stored item as it is.
+    void runAgainstALateStore(int lateMs)
     {
         ScriptedSecrets secrets;
-        secrets.addCollection(u"login"_s, u"default"_s);
-        secrets.storeItem(u"login"_s, account, "geheim");
-        secrets.answerLate(1500);
+        store(secrets, "geheim", false);
+        secrets.answerLate(lateMs);
         QVERIFY(secrets.serve());
         runProgram(secrets.busAddress());
         const QList<ScriptedSecrets::Item> items = secrets.items(account);
         QCOMPARE(items.size(), 1);
         QCOMPARE(items[0].secret, QByteArray("geheim"));
     }
+
+private slots:
+    void settingsOpenedBeforeTheStoreAnswers() { runAgainstALateStore(1500); }
 
     void unlockedElsewhere_data()
     {
@@ -316,15 +337,12 @@ private slots:
             return;
         }
         ScriptedSecrets secrets;
-        secrets.addCollection(u"login"_s, u"default"_s);
-        secrets.storeItem(u"login"_s, account, "geheim");
-        secrets.lock(u"login"_s);
-        secrets.dismissPrompts(true);
+        store(secrets, "geheim", true);
         QVERIFY(secrets.serve());
         runProgram(secrets.busAddress(), [&secrets] {
             // The start asks once and the user closes the prompt; then another program unlocks,
             // telling only with CollectionChanged.
-            QTRY_VERIFY_WITH_TIMEOUT(secrets.prompts() == 1 && secrets.promptsUp() == 0, 30000);
+            startPromptClosed(secrets);
             secrets.unlockQuietly(u"login"_s);
         });
         QCOMPARE(secrets.prompts(), 1);
@@ -332,18 +350,7 @@ private slots:
 
     // Saved while the store had not answered yet: the window does not claim a connection the
     // password was missing from, and follows once the store brings it.
-    void savedBeforeTheStoreAnswers()
-    {
-        ScriptedSecrets secrets;
-        secrets.addCollection(u"login"_s, u"default"_s);
-        secrets.storeItem(u"login"_s, account, "geheim");
-        secrets.answerLate(3000);
-        QVERIFY(secrets.serve());
-        runProgram(secrets.busAddress());
-        const QList<ScriptedSecrets::Item> items = secrets.items(account);
-        QCOMPARE(items.size(), 1);
-        QCOMPARE(items[0].secret, QByteArray("geheim"));
-    }
+    void savedBeforeTheStoreAnswers() { runAgainstALateStore(3000); }
 
     // A read that would start while a save is written (here the menu's opening, asking to unlock
     // the keyring the start's prompt left locked) starts once the write is done: the router never
@@ -358,13 +365,10 @@ private slots:
     {
         QFETCH(QByteArray, typed);
         ScriptedSecrets secrets;
-        secrets.addCollection(u"login"_s, u"default"_s);
-        secrets.storeItem(u"login"_s, account, "alt");
-        secrets.lock(u"login"_s);
-        secrets.dismissPrompts(true);
+        store(secrets, "alt", true);
         QVERIFY(secrets.serve());
         runProgram(secrets.busAddress(), [&secrets] {
-            QTRY_VERIFY_WITH_TIMEOUT(secrets.prompts() == 1 && secrets.promptsUp() == 0, 30000);
+            startPromptClosed(secrets);
             // The user accepts the next prompt; the save's write stays under way a while.
             secrets.dismissPrompts(false);
             secrets.holdWrites(true);
@@ -408,14 +412,9 @@ private slots:
             QCOMPARE(keyring.prompts(), prompts);
             return;
         }
-        ScriptedSecrets secrets;
-        secrets.addCollection(u"login"_s, u"default"_s);
-        secrets.storeItem(u"login"_s, account, "geheim");
         const bool inUse = prompts == 0;
-        if (!inUse) {
-            secrets.lock(u"login"_s);
-            secrets.dismissPrompts(true);
-        }
+        ScriptedSecrets secrets;
+        store(secrets, "geheim", !inUse);
         QVERIFY(secrets.serve());
         runProgram(secrets.busAddress(), [&secrets, inUse] {
             if (inUse) {
@@ -423,7 +422,7 @@ private slots:
                 secrets.lock(u"login"_s);
                 say("locked");
             } else {
-                QTRY_VERIFY_WITH_TIMEOUT(secrets.prompts() == 1 && secrets.promptsUp() == 0, 30000);
+                startPromptClosed(secrets);
                 say("start prompt closed");
             }
         });
