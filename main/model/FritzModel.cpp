@@ -4,7 +4,6 @@
 #include "model/Notifier.h"
 #include "model/QueuedConfirmer.h"
 #include "model/Settings.h"
-#include "router/KeychainWatch.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -31,7 +30,7 @@ bool FritzModel::sampleMode = false;
 
 FritzModel::FritzModel(QObject* parent)
     : QObject(parent), m_popup(new CallPopupController(this)), m_notifier(new Notifier(this)),
-      m_keychainWatch(new KeychainWatch(this)), m_confirmer(std::make_shared<QueuedConfirmer>())
+      m_confirmer(std::make_shared<QueuedConfirmer>())
 {
     setUpPasswordStore();
     m_watched = storedWatchList();

@@ -100,9 +100,11 @@ public:
     // Takes effect at once; the store is written in the background, then read back. A value the
     // store refuses stays in use until the program ends; passwordStored() tells which it was.
     void setPassword(const QString& value);
-    // Asks the store; with Keychain::Unlock::ask a locked keyring may ask the user.
+    // Asks the store, once a write under way is done; with Keychain::Unlock::ask a locked keyring
+    // may ask the user. Sends the store nothing in sample mode.
     QCoro::Task<> readPassword(Keychain::Unlock unlock);
-    // The user opened the menu: a stored password that is locked away is asked for once more.
+    // The user opened the menu: a stored password that is locked away is asked for once more,
+    // unless the program has a password to use.
     void unlockPassword();
     // The password in use is one the store refused to take.
     bool passwordUnsaved() const { return m_passwordUnsaved; }
@@ -376,6 +378,10 @@ private:
 
     QCoro::Task<> pollLoop(quint64 generation);
     void setUpPasswordStore();
+    // Hears of changes in the store from the first read on.
+    void followPasswordStore();
+    // Whether a locked keyring is worth asking the user to unlock.
+    bool unlockWanted() const;
     QCoro::Task<> startWithPassword();
     // Writes what setPassword() left to store, one write at a time, the newest value last.
     QCoro::Task<> storePasswords();
@@ -452,13 +458,12 @@ private:
     std::shared_ptr<RecordingPlayer> m_player;
     CallPopupController* m_popup;
     Notifier* m_notifier;
-    KeychainWatch* m_keychainWatch;
+    KeychainWatch* m_keychainWatch = nullptr;
     std::optional<QString> m_password;        // the store's last answer; none before its first
     quint64 m_passwordTickets = 0;            // numbers the reads and writes in the order they began
     quint64 m_passwordAnswered = 0;           // the ticket of the answer taken last
     std::optional<QString> m_passwordToStore; // the newest value not yet being written
     bool m_passwordWriting = false;           // reads wait for it
-    bool m_passwordReadDue = false;           // a read fell due during the write
     bool m_passwordRecheck = false;           // a read for changes heard is due
     bool m_passwordLocked = false;            // the last read found it in a locked keyring
     bool m_unlockAsking = false;              // a read that may ask the user is under way

@@ -2,6 +2,7 @@
 #include "router/KeychainWatch.h"
 #include "router/TR064Client.h"
 
+#include <QCoro/QCoroSignal>
 #include <QTimer>
 #include <utility>
 
@@ -22,6 +23,15 @@ void FritzModel::setUpPasswordStore()
     m_passwordRetry->setSingleShot(true);
     m_passwordRetryDelay = firstRetry;
     connect(m_passwordRetry, &QTimer::timeout, this, &FritzModel::recheckPassword);
+}
+
+void FritzModel::followPasswordStore()
+{
+    // Only once the password is wanted: until then the store hears nothing from the program, and a
+    // service that is started on demand is not started for nothing.
+    if (m_keychainWatch)
+        return;
+    m_keychainWatch = new KeychainWatch(this);
     connect(m_keychainWatch, &KeychainWatch::changed, this, &FritzModel::recheckPassword);
 }
 
@@ -52,19 +62,32 @@ QCoro::Task<> FritzModel::storePasswords()
     }
     m_passwordWriting = false;
     m_passwordUnsaved = !stored;
+    // A stored value is read back; the reads that waited for the write run now, whatever it brought.
+    if (stored)
+        recheckPassword();
     emit passwordStored(stored);
-    // A stored value is read back, and a read that fell due meanwhile (a retry, a change heard) runs
-    // now whatever the write brought. Never asks to unlock again: the write had its one chance.
-    if (std::exchange(m_passwordReadDue, false) || stored)
-        co_await readPassword(Keychain::Unlock::never);
 }
 
 QCoro::Task<> FritzModel::readPassword(Keychain::Unlock unlock)
 {
+    // The sample data's placeholder is all there is to read.
+    if (sampleMode)
+        co_return;
     const QPointer<FritzModel> self(this);
-    const quint64 ticket = ++m_passwordTickets;
+    followPasswordStore();
     const bool asking = unlock == Keychain::Unlock::ask;
     m_unlockAsking = m_unlockAsking || asking;
+    // Every read, whoever asks for it: one during a write could find the item the write replaces,
+    // so it starts once the write is done. It asks nobody to unlock then: the write had its chance.
+    while (m_passwordWriting) {
+        unlock = Keychain::Unlock::never;
+        co_await qCoro(this, &FritzModel::passwordStored);
+        if (!self)
+            co_return;
+    }
+    // This read covers every change heard so far.
+    m_passwordRecheck = false;
+    const quint64 ticket = ++m_passwordTickets;
     const std::expected<QString, Keychain::Unread> stored = co_await Keychain::get(passwordAccount, unlock);
     if (!self)
         co_return;
@@ -108,25 +131,27 @@ bool FritzModel::answerPassword(quint64 ticket, const QString& value)
 
 void FritzModel::recheckPassword()
 {
-    // A read during a write could find the item the write replaces: it runs once the write is done.
-    if (m_passwordWriting) {
-        m_passwordReadDue = true;
-        return;
-    }
-    // One read for a burst of changes.
+    // One read for a burst of changes, those heard while it waits for a write included.
     if (m_passwordRecheck)
         return;
     m_passwordRecheck = true;
     QTimer::singleShot(0, this, [this] {
-        m_passwordRecheck = false;
-        readPassword(Keychain::Unlock::never);
+        if (m_passwordRecheck)
+            readPassword(Keychain::Unlock::never);
     });
+}
+
+bool FritzModel::unlockWanted() const
+{
+    // A keyring locked while a password is in use (on idle, with the screen) is left locked: the
+    // program has what it needs. Never while a prompt is up, and not for a password that would not
+    // be used.
+    return m_passwordLocked && !hasPassword() && !m_unlockAsking && !m_passwordUnsaved && !sampleMode;
 }
 
 void FritzModel::unlockPassword()
 {
-    // Once per opening, never while a prompt is up, and not for a password that would not be used.
-    if (m_passwordLocked && !m_unlockAsking && !m_passwordUnsaved && !sampleMode)
+    if (unlockWanted())
         readPassword(Keychain::Unlock::ask);
 }
 
@@ -141,6 +166,6 @@ QCoro::Task<> FritzModel::startWithPassword()
         restart();
     // Polling starts without a password that is locked away; it is used once a read brings it. A
     // locked keyring asks the user once.
-    if (m_passwordLocked)
+    if (unlockWanted())
         co_await readPassword(Keychain::Unlock::ask);
 }

@@ -1,13 +1,61 @@
 #include "model/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// How long a write waits for another instance's write to end; beyond that the values are left to
+// the next change.
+constexpr int otherWriterMs = 5000;
+
+// The lock of a file of the store, as the store takes it: taken from nobody but a process that is
+// gone, however long a live one holds it.
+class StoreLock
+{
+public:
+    explicit StoreLock(const QString& file) : m_lock(file + u".lock"_s) { m_lock.setStaleLockTime(0); }
+
+    bool take(int waitMs)
+    {
+        if (m_lock.tryLock(0))
+            return true;
+        // One remover at a time, as the lock file itself does it.
+        QLockFile removing(m_lock.fileName() + u".rmlock"_s);
+        if (removing.tryLock(0) && halfMade())
+            m_lock.removeStaleLockFile();
+        return m_lock.tryLock(waitMs);
+    }
+
+private:
+    // A lock file that names no holder and that no process keeps locked was being made when its
+    // process was killed: the lock file's own rules would take it for a live one for a while.
+    bool halfMade() const
+    {
+        if (m_lock.getLockInfo(nullptr, nullptr, nullptr))
+            return false;
+        const int file = ::open(QFile::encodeName(m_lock.fileName()).constData(), O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            return false;
+        const bool held = ::flock(file, LOCK_EX | LOCK_NB) != 0;
+        ::close(file);
+        return !held;
+    }
+
+    QLockFile m_lock; // unlocking removes the file
+};
+} // namespace
 
 Settings::Settings()
     : m_store(u"Zorvane"_s, u"Zorvane"_s), m_path(m_store.fileName()), m_file(m_path, QSettings::IniFormat)
@@ -20,6 +68,13 @@ Settings::Settings()
         m_store.moveToThread(app->thread());
         m_file.moveToThread(app->thread());
     }
+    // What a write the last run could not finish left behind goes, unless another instance is
+    // writing just now: then it is that one's.
+    m_writer.start([this] {
+        StoreLock writing(m_path);
+        if (writing.take(0))
+            removeLeftovers();
+    });
 }
 
 Settings::~Settings()
@@ -111,9 +166,26 @@ void Settings::writeSoon()
         m_writer.start([this] { write(); });
 }
 
+void Settings::removeLeftovers()
+{
+    // The new file of a write that was killed before it was put in place, and the lock the store
+    // took to write it.
+    const QString written = newFile();
+    StoreLock writing(written);
+    if (writing.take(0))
+        QFile::remove(written);
+}
+
+QString Settings::newFile() const
+{
+    return m_path + u".new"_s;
+}
+
 // Writes a file of its own and puts it in place at once, so that the store's copy of the file,
 // which the GUI thread reads, is never locked while the disk is busy. A write that fails leaves
-// the values to the next change, which writes them all again.
+// the values to the next change, which writes them all again. Under the lock the store takes for
+// the file, so that another instance of the program, writing at the same time, never removes this
+// one's new file nor puts an older one in place after it.
 void Settings::write()
 {
     Values values;
@@ -122,13 +194,20 @@ void Settings::write()
         values = std::move(*m_next);
         m_next.reset();
     }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    StoreLock writing(m_path);
+    if (!writing.take(otherWriterMs)) {
+        qWarning("Settings: %s is kept locked by another program", qPrintable(m_path));
+        return;
+    }
+    removeLeftovers();
     // No keys write no file at all: the old one has to go, or its values would come back.
     if (values.isEmpty()) {
         if (std::remove(QFile::encodeName(m_path).constData()) != 0 && errno != ENOENT)
             qWarning("Settings: %s cannot be removed: %s", qPrintable(m_path), std::strerror(errno));
         return;
     }
-    const QString written = m_path + u".new"_s;
+    const QString written = newFile();
     QSettings file(written, QSettings::IniFormat);
     file.clear();
     for (const auto& [key, value] : values)

@@ -53,6 +53,9 @@ private:
     Settings();
     void writeSoon();
     void write();
+    // Removes what a write killed in the middle left; only while holding the file's lock.
+    void removeLeftovers();
+    QString newFile() const;
 
     QSettings m_store;
     QString m_path;

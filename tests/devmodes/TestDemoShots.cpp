@@ -1,4 +1,5 @@
 #include "devmodes/DemoShots.h"
+#include "support/ScriptedSecrets.h"
 #include "ui/look/Look.h"
 
 #include <QDir>
@@ -43,19 +44,24 @@ class TestDemoShots : public QObject
 
     // Runs the built program as a user would, without a display; returns its standard output
     // when it succeeds. The mode prints only its own messages: nothing on standard error.
-    static QByteArray runProgram(const QTemporaryDir& home, const QString& folder)
+    static QByteArray runProgram(const QTemporaryDir& home, const QString& folder, const QString& bus = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"HOME"_s, home.path());
         env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+        if (!bus.isEmpty())
+            env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
         for (const QString& variable : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
             env.remove(variable);
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(qEnvironmentVariable("ZORVANE_BUILD_DIR") + u"/main/zorvane"_s,
                       {u"--screenshots"_s, folder});
-        if (!program.waitForFinished(120'000))
+        // Events run meanwhile: a service of this process hears the program as it runs.
+        if (!QTest::qWaitFor([&program] { return program.state() == QProcess::NotRunning; }, 120'000)) {
             program.kill();
+            program.waitForFinished();
+        }
         const QByteArray errors = program.readAllStandardError();
         if (!errors.isEmpty())
             qWarning().noquote() << errors;
@@ -116,6 +122,21 @@ private slots:
             QVERIFY2(QFileInfo(folder + name).lastModified() > firstRun, qPrintable(name));
         QSettings settings(settingsFile, QSettings::IniFormat);
         QCOMPARE(settings.value(u"menuTab"_s).toString(), u"phone"_s);
+    }
+
+    // The sample data has a placeholder password: the password store hears nothing of the run, and
+    // so is not started either where the bus would start it on demand.
+    void sendsThePasswordStoreNothing()
+    {
+        ScriptedSecrets secrets;
+        secrets.addCollection(u"login"_s, u"default"_s);
+        secrets.storeItem(u"login"_s, u"password"_s, "geheim");
+        QVERIFY(secrets.serve());
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QCOMPARE(runProgram(home, home.filePath(u"bilder"_s), secrets.busAddress()), QByteArray("ok\n"));
+        QCOMPARE(secrets.calls(), QStringList());
+        QVERIFY(QFileInfo::exists(home.filePath(u"bilder/einstellungen.png"_s)));
     }
 
     void render_data()

@@ -123,6 +123,12 @@ void ScriptedSecrets::storeItem(const QString& collection, const QString& accoun
     emitSignal(collectionPath(collection), u"org.freedesktop.Secret.Collection"_s, u"ItemCreated"_s, item);
 }
 
+void ScriptedSecrets::lock(const QString& collection)
+{
+    m_locked.insert(collection);
+    emitSignal(root, u"org.freedesktop.Secret.Service"_s, u"CollectionChanged"_s, collectionPath(collection));
+}
+
 void ScriptedSecrets::unlockQuietly(const QString& collection)
 {
     m_locked.remove(collection);
@@ -131,9 +137,15 @@ void ScriptedSecrets::unlockQuietly(const QString& collection)
 
 void ScriptedSecrets::answerHeldWrites(bool take)
 {
+    m_holdWrites = false;
     const bool refusing = std::exchange(m_refuseWrites, !take);
-    for (const QDBusMessage& call : std::exchange(m_heldWrites, {}))
-        send(createItem(call, call.path().section(u'/', -1)));
+    for (const QDBusMessage& call : std::exchange(m_heldWrites, {})) {
+        if (call.member() == u"Delete"_s)
+            send(take ? *itemCall(call, call.path())
+                      : call.createErrorReply(QDBusError::Failed, u"Refused"_s));
+        else
+            send(createItem(call, call.path().section(u'/', -1)));
+    }
     m_refuseWrites = refusing;
 }
 
@@ -155,6 +167,7 @@ QString ScriptedSecrets::collectionPath(const QString& name) const
 std::optional<QDBusMessage> ScriptedSecrets::answer(const QDBusMessage& call)
 {
     const QString& member = call.member();
+    m_calls << member;
     if (call.path() == root) {
         if (member == u"SearchItems"_s) {
             if (!m_holdSearches) {
@@ -295,6 +308,10 @@ std::optional<QDBusMessage> ScriptedSecrets::itemCall(const QDBusMessage& call, 
         return call.createReply(QVariant::fromValue(secret));
     }
     if (call.member() == u"Delete"_s) {
+        if (m_holdWrites) {
+            m_heldWrites << call;
+            return std::nullopt;
+        }
         if (std::exchange(m_leaveAtDelete, false)) {
             QTimer::singleShot(0, this, &ScriptedSecrets::leave);
             return std::nullopt;

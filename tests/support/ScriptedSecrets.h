@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,7 +57,8 @@ public:
     // As `secret-tool store --label=Zorvane service Zorvane account <account>` stores it, newer than
     // every item before; the collection tells of it with ItemCreated.
     void storeItem(const QString& collection, const QString& account, const QByteArray& secret);
-    void lock(const QString& collection) { m_locked.insert(collection); }
+    // Locked as a desktop locks it on idle, telling with CollectionChanged once the service serves.
+    void lock(const QString& collection);
     // As another program unlocks it, telling only with the service's CollectionChanged.
     void unlockQuietly(const QString& collection);
     // The user closes every prompt from now on instead of accepting it.
@@ -65,7 +67,8 @@ public:
     void answerLate(int ms) { m_lateBy = ms; }
     // CreateItem answers with an error from now on.
     void refuseWrites(bool refuse) { m_refuseWrites = refuse; }
-    // CreateItem goes unanswered from now on, until answerHeldWrites() takes (or refuses) the held ones.
+    // CreateItem and an item's Delete go unanswered and undone from now on, until answerHeldWrites()
+    // takes (or refuses) the held ones and lets the later ones through.
     void holdWrites(bool hold) { m_holdWrites = hold; }
     void answerHeldWrites(bool take);
     // SearchItems goes unanswered from now on.
@@ -86,6 +89,8 @@ public:
     int heldWrites() const { return int(m_heldWrites.size()); }
     // Calls to SearchItems answered so far.
     int searches() const { return m_searches; }
+    // Every call the service received, by member name, in order.
+    const QStringList& calls() const { return m_calls; }
 
 private:
     friend class SecretsObject;
@@ -112,6 +117,7 @@ private:
     QMap<QString, std::function<QVariant()>> m_promises; // prompt path -> what accepting it makes
     QSet<QString> m_locked;
     QList<QDBusMessage> m_heldWrites;
+    QStringList m_calls;
     int m_serial = 0;
     quint64 m_clock = 1'700'000'000;
     int m_prompts = 0;

@@ -208,7 +208,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<Look::Tone>("tone");
         QTest::newRow("connected") << u"127.0.0.1"_s << u"richtig"_s << u"Verbunden"_s << Look::Tone::Green;
-        QTest::newRow("no password") << u"127.0.0.1"_s << QString() << u"Verbunden"_s << Look::Tone::Green;
+        // Saved empty: no lists are fetched and the tabs show the lock hint, as no password is in use.
+        QTest::newRow("no password") << u"127.0.0.1"_s << QString() << u"Verbunden, ohne Kennwort"_s
+                                     << Look::Tone::Orange;
         QTest::newRow("wrong password")
             << u"127.0.0.1"_s << u"falsch"_s << u"Anmeldung an der FRITZ!Box fehlgeschlagen"_s
             << Look::Tone::Orange;
@@ -253,6 +255,7 @@ private slots:
         QTest::newRow("saved") << u"Gespeichert"_s << Look::Tone::Green << true;
         QTest::newRow("connected") << u"Verbunden"_s << Look::Tone::Green << true;
         QTest::newRow("password not stored") << u"Kennwort nicht gespeichert"_s << Look::Tone::Orange << true;
+        QTest::newRow("no password") << u"Verbunden, ohne Kennwort"_s << Look::Tone::Orange << true;
         QTest::newRow("unreachable") << u"FRITZ!Box nicht erreichbar (fritz.box)"_s << Look::Tone::Orange
                                      << true;
         QTest::newRow("unreachable long host")

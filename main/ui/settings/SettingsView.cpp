@@ -365,12 +365,16 @@ void SettingsView::showOutcome()
         m_outcomeHeld = true;
         return;
     }
-    m_awaitingOutcome = false;
     // The button promised a connection: say whether it came about, in the words of its failure.
+    // Without a password it is only half made; one that the store brings later makes the rest, and
+    // this status then follows.
+    m_awaitingOutcome = !m_model.hasPassword();
     if (m_model.reachable() == false)
         showStatus(u"FRITZ!Box nicht erreichbar ("_s + m_model.host() + u')', Look::Tone::Orange);
     else if (const std::optional<QString>& refused = m_model.authError())
         showStatus(*refused, Look::Tone::Orange);
+    else if (!m_model.hasPassword())
+        showStatus(u"Verbunden, ohne Kennwort"_s, Look::Tone::Orange);
     else
         showStatus(u"Verbunden"_s, Look::Tone::Green);
 }
