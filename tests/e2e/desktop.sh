@@ -14,6 +14,8 @@
 #   5. Under a window manager (openbox), a call while the menu is open: the menu stays open and
 #      lies above the pop-up, which no task bar lists.
 #   6. A second start exits with status 0, and the first shows its menu.
+#   7. On a scaled desktop (QT_SCALE_FACTOR 2 and 1.5), with the rates and without: the icon stays
+#      inside the tray, and a click on it opens the menu.
 # Screenshots of each step go to $BUILD_DIR/e2e/ (or $E2E_OUT). Exit 77 (skipped): a tool is
 # missing, or this system allows no private network namespace.
 set -euo pipefail
@@ -56,6 +58,20 @@ if [ "${1:-}" = session ]; then
         done | head -n1
     }
     icon_embedded() { [ -n "$(tray_icon)" ]; }
+    # The icon lies inside the tray host's window that holds it, where a click reaches it.
+    icon_in_tray() {
+        local id x y w h tx ty tw th
+        read -r x y w h < <(tray_icon)
+        for id in $(xdotool search --class '^trayer$'); do
+            xwininfo -tree -id "$id" | grep -qi '("zorvane" ' || continue
+            read -r tx ty tw th < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x = $4}
+                /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
+            [ "$x" -ge "$tx" ] && [ "$y" -ge "$ty" ] && [ $((x + w)) -le $((tx + tw)) ] &&
+                [ $((y + h)) -le $((ty + th)) ]
+            return
+        done
+        return 1
+    }
     icon_gone() { ! icon_embedded; }
     # Something stands beside the symbol: the icon is wider than high.
     icon_wide() {
@@ -187,6 +203,30 @@ if [ "${1:-}" = session ]; then
     kill -0 $zorvane || fail "the first program ended"
     showing "FRITZ!Box 7590" || fail "the second start did not bring up the first one's menu"
     shot 7-second-start
+
+    # 7. A scaled desktop: the tray places the icon, which asks only for its size.
+    kill $zorvane
+    wait $zorvane || true
+    for run in "2 true" "1.5 true" "2 false"; do
+        read -r scale rates <<<"$run"
+        sed -i "s/^showRateInMenuBar=.*/showRateInMenuBar=$rates/" "$XDG_CONFIG_HOME/Zorvane/Zorvane.conf"
+        export QT_SCALE_FACTOR=$scale
+        start_program
+        unset QT_SCALE_FACTOR
+        wait_for 20 icon_embedded || fail "at scale $scale the icon was not embedded in the tray"
+        [ "$rates" = false ] || wait_for 10 icon_wide || fail "at scale $scale the rates do not stand beside the icon"
+        # The tray gives the icon its place at once; a window that moves itself does so right after.
+        sleep 1
+        icon_in_tray || {
+            shot 8-scale-$scale-rates-$rates
+            fail "at scale $scale (rates: $rates) the icon left the tray: $(tray_icon)"
+        }
+        click_icon
+        showing "FRITZ!Box 7590" || fail "at scale $scale (rates: $rates) clicking the icon did not open the menu"
+        shot 8-scale-$scale-rates-$rates
+        kill $zorvane
+        wait $zorvane || true
+    done
     exit 0
 fi
 

@@ -1,11 +1,16 @@
+#include "model/FritzModel.h"
 #include "support/SettingsSandbox.h"
+#include "ui/app/ZorvaneApp.h"
 #include "ui/desktop/Autostart.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 // GLib names a struct field `signals`, which Qt defines as a keyword.
 #pragma push_macro("signals")
@@ -22,12 +27,37 @@ class TestAutostart : public QObject
     Q_OBJECT
     SettingsSandbox m_sandbox;
 
-    static void writeEntry(const QByteArray& contents)
+    static void writeEntry(const QByteArray& contents, const QString& path = Autostart::entryPath())
     {
-        QDir().mkpath(QFileInfo(Autostart::entryPath()).absolutePath());
-        QFile file(Autostart::entryPath());
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(contents);
+    }
+    static QByteArray readEntry(const QString& path = Autostart::entryPath())
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The Exec line of the entry at `path`, as the session reads it.
+    static QString execLine(const QString& path = Autostart::entryPath())
+    {
+        const std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> file(g_key_file_new(), &g_key_file_free);
+        if (!g_key_file_load_from_file(file.get(), QFile::encodeName(path).constData(), G_KEY_FILE_NONE,
+                                       nullptr))
+            return {};
+        const std::unique_ptr<gchar, decltype(&g_free)> exec(
+            g_key_file_get_string(file.get(), "Desktop Entry", "Exec", nullptr), &g_free);
+        return QString::fromUtf8(exec.get());
+    }
+
+    // An entry that starts another build of the program.
+    static QByteArray entryOfAnotherBuild()
+    {
+        return "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=Zorvane\n"
+               "Exec=\"/home/ich/zorvane/build/main/zorvane\"\n";
     }
 
 private slots:
@@ -128,6 +158,87 @@ private slots:
         QVERIFY(Autostart::disable());
         QVERIFY(!QFile::exists(Autostart::entryPath()));
         QVERIFY(!Autostart::isEnabled());
+    }
+
+    // Each start writes an entry that is on anew for the program that starts, so that the session
+    // starts the program that shows "Bei Anmeldung starten" on; what the user or the desktop
+    // added stays. An entry that is off, or none, is left as it is.
+    void startWritesTheEntryForThisProgram_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("another build") << entryOfAnotherBuild() << true;
+        QTest::newRow("keys of the desktop's")
+            << entryOfAnotherBuild() + "X-GNOME-Autostart-Delay=10\nComment[de]=Router im Blick\n"
+            << true;
+        QTest::newRow("not a key file") << QByteArray("\x01\x02 no entry") << true;
+        QTest::newRow("hidden") << entryOfAnotherBuild() + "Hidden=true\n" << false;
+        QTest::newRow("none") << QByteArray() << false;
+    }
+    void startWritesTheEntryForThisProgram()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, rewritten);
+        if (!before.isEmpty())
+            writeEntry(before);
+        FritzModel model;
+        const ZorvaneApp app(model);
+        if (!rewritten) {
+            QCOMPARE(QFile::exists(Autostart::entryPath()), !before.isEmpty());
+            QCOMPARE(readEntry(), before);
+            return;
+        }
+        // The session starts it as entryStartsTheProgram shows.
+        QCOMPARE(execLine(), Autostart::execArgument(QCoreApplication::applicationFilePath()));
+        const QByteArray after = readEntry();
+        QVERIFY2(after.contains("\nName=Zorvane\n"), after.constData());
+        if (before.contains("X-GNOME")) {
+            QVERIFY2(after.contains("\nX-GNOME-Autostart-Delay=10\n"), after.constData());
+            QVERIFY2(after.contains("\nComment[de]=Router im Blick\n"), after.constData());
+        }
+    }
+
+    // The program as the session starts it writes the entry for itself, in its normal mode only.
+    void onlyTheMonitorWritesTheEntry_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("monitor") << QStringList() << true;
+        QTest::newRow("self-test") << QStringList{u"--selftest"_s} << false;
+        QTest::newRow("screenshots") << QStringList{u"--screenshots"_s, u"shots"_s} << false;
+    }
+    void onlyTheMonitorWritesTheEntry()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, rewritten);
+        QTemporaryDir home;
+        const QString entry = home.filePath(u"config/autostart/zorvane.desktop"_s);
+        writeEntry(entryOfAnotherBuild(), entry);
+        // A router that answers nothing: the checks and the poll end at once.
+        writeEntry("[General]\nhost=127.0.0.1\n", home.filePath(u"config/Zorvane/Zorvane.conf"_s));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, home.path());
+        env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+        // No session bus: no instance of another test there takes the program's first start.
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + home.filePath(u"no-bus"_s));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(home.path());
+        const QString built = qEnvironmentVariable("ZORVANE_BUILD_DIR") + u"/main/zorvane"_s;
+        program.start(built, arguments);
+        QVERIFY(program.waitForStarted());
+        const auto stop = qScopeGuard([&program] {
+            program.kill();
+            program.waitForFinished();
+        });
+        if (rewritten) {
+            QTRY_COMPARE_WITH_TIMEOUT(execLine(entry),
+                                      Autostart::execArgument(QFileInfo(built).canonicalFilePath()), 30000);
+            return;
+        }
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(readEntry(entry), entryOfAnotherBuild());
     }
 
     void failuresAreReported()

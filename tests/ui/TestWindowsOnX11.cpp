@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
@@ -171,6 +172,24 @@ public:
         return region;
     }
 
+    // Whether the window and all its ancestors are mapped: the window manager shows it.
+    bool viewable(xcb_window_t window)
+    {
+        const auto attributes = own(xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+    // The desktop the window manager keeps the window on; 0xFFFFFFFF for all of them.
+    std::optional<quint32> desktop(xcb_window_t window)
+    {
+        const QList<quint32> values =
+            cardinals(window, X11::atom(m_connection, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+        return values.isEmpty() ? std::nullopt : std::optional(values.first());
+    }
+    // Asks the window manager for `count` desktops and shows the desktop `index`, as a pager does.
+    void useDesktops(quint32 count) { askWindowManager("_NET_NUMBER_OF_DESKTOPS", count); }
+    void showDesktop(quint32 index) { askWindowManager("_NET_CURRENT_DESKTOP", index); }
+
 private:
     xcb_window_t compositor()
     {
@@ -178,6 +197,20 @@ private:
         const auto owner = own(xcb_get_selection_owner_reply(
             m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
         return owner ? owner->owner : xcb_window_t(XCB_NONE);
+    }
+    void askWindowManager(const QByteArray& message, quint32 value)
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = m_root;
+        event.type = X11::atom(m_connection, message);
+        event.data.data32[0] = value;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, false, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
     }
     // Every event the server sent until now is in the queue.
     void sync() { own(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
@@ -310,6 +343,39 @@ private slots:
             QTest::keyClick(&menu, Qt::Key_Escape);
             QVERIFY(!menu.isVisible());
             QTRY_VERIFY_WITH_TIMEOUT(!m_x->framed(idOf(&menu)), patience);
+        }
+    }
+
+    // The pop-up floats over every workspace: switched to another one during a call, the user
+    // still sees it, while an ordinary window stays behind. Each show makes a new window.
+    void popUpIsOnEveryWorkspace()
+    {
+        if (!onX11())
+            QSKIP("needs an X server with a window manager");
+        m_x->useDesktops(4);
+        const auto back = qScopeGuard([this] { m_x->showDesktop(0); });
+        QWidget ordinary;
+        ordinary.resize(200, 100);
+        ordinary.show();
+        QTRY_VERIFY_WITH_TIMEOUT(m_x->viewable(idOf(&ordinary)), patience);
+        FritzModel model;
+        CallPopupPanel panel(model);
+        for (int call = 0; call < 2; ++call) {
+            setCall(model, ringing(u"030 1234"_s));
+            panel.show(model);
+            const xcb_window_t popup = idOf(panel.window());
+            QTRY_VERIFY_WITH_TIMEOUT(m_x->viewable(popup), patience);
+            QCOMPARE(m_x->desktop(popup), 0xFFFFFFFFu);
+            for (const quint32 desktop : {1u, 3u}) {
+                m_x->showDesktop(desktop);
+                QTRY_VERIFY_WITH_TIMEOUT(!m_x->viewable(idOf(&ordinary)), patience);
+                QVERIFY2(m_x->viewable(popup), qPrintable(u"desktop %1, call %2"_s.arg(desktop).arg(call)));
+                m_x->showDesktop(0);
+                QTRY_VERIFY_WITH_TIMEOUT(m_x->viewable(idOf(&ordinary)), patience);
+                QVERIFY(m_x->viewable(popup));
+            }
+            panel.hide();
+            QTRY_VERIFY_WITH_TIMEOUT(!panel.window()->isVisible(), patience);
         }
     }
 

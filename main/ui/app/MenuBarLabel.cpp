@@ -14,6 +14,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -223,12 +224,14 @@ void MenuBarLabel::update()
     }
     const QPixmap picture = draw(next.symbol, next.rates, next.height, next.tint, next.devicePixelRatio);
     m_tray.setIcon(QIcon(picture));
-    // The X11 tray gives the icon the width its window asks for.
-    const int width = int(std::ceil(picture.deviceIndependentSize().width()));
-    if (m_embedded->minimumWidth() != width) {
-        m_embedded->setMinimumWidth(width);
-        m_embedded->resize(width, m_embedded->height());
-    }
+    // The tray that embeds the window places and sizes it, from the minimum size the window
+    // states. The window never resizes itself: Qt would send its place on the screen as its
+    // place inside the tray, out of sight wherever the two differ (on a scaled screen). The
+    // height stays the tray's, also where Qt's own minimum is taller.
+    QWindow* window = m_embedded->windowHandle();
+    const QSize wanted(int(std::ceil(picture.deviceIndependentSize().width())), next.height);
+    if (window && window->minimumSize() != wanted)
+        window->setMinimumSize(wanted);
 }
 
 void MenuBarLabel::samplePanel()

@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "model/FritzModel.h"
 #include "ui/app/Translations.h"
+#include "ui/desktop/Autostart.h"
 #include "ui/look/Look.h"
 #include "ui/menu/MenuView.h"
 #include "ui/menu/MenuWindow.h"
@@ -22,6 +23,9 @@ const QString menuId = u"menu"_s;
 ZorvaneApp::ZorvaneApp(FritzModel& model, QObject* parent)
     : QObject(parent), m_model(model), m_label(model, m_tray)
 {
+    // Where "Bei Anmeldung starten" is on, the entry starts the program that shows it: this one.
+    if (!Autostart::refresh(QCoreApplication::applicationFilePath()))
+        qWarning("Zorvane: the autostart entry %s cannot be written", qPrintable(Autostart::entryPath()));
     m_windows.add(u"settings"_s,
                   {u"Zorvane Einstellungen"_s, [this] { return new SettingsView(m_model); }, {}});
     m_windows.add(u"log"_s,

@@ -19,6 +19,32 @@ struct KeyFileFree
     void operator()(GKeyFile* file) const { g_key_file_free(file); }
 };
 using KeyFile = std::unique_ptr<GKeyFile, KeyFileFree>;
+
+// The entry at `path` as read with `flags`; null when it is no key file.
+KeyFile load(const QString& path, GKeyFileFlags flags)
+{
+    KeyFile file(g_key_file_new());
+    if (!g_key_file_load_from_file(file.get(), QFile::encodeName(path).constData(), flags, nullptr))
+        return nullptr;
+    return file;
+}
+
+// Makes `file` an entry that starts `program` and writes it in place of the entry.
+bool save(GKeyFile* file, const QString& program)
+{
+    const QString path = entryPath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    g_key_file_set_string(file, group, "Type", "Application");
+    g_key_file_set_string(file, group, "Name", "Zorvane");
+    // The key file escapes backslashes and line breaks of the value on top of the quoting.
+    g_key_file_set_string(file, group, "Exec", execArgument(program).toUtf8().constData());
+    gsize length = 0;
+    const std::unique_ptr<gchar, decltype(&g_free)> data(g_key_file_to_data(file, &length, nullptr), &g_free);
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(data.get(), qint64(length)) == qint64(length) &&
+           out.commit();
+}
 } // namespace
 
 QString entryPath()
@@ -32,10 +58,8 @@ bool isEnabled()
     const QString path = entryPath();
     if (!QFileInfo(path).isFile())
         return false;
-    KeyFile file(g_key_file_new());
-    if (!g_key_file_load_from_file(file.get(), QFile::encodeName(path).constData(), G_KEY_FILE_NONE, nullptr))
-        return true;
-    return !g_key_file_get_boolean(file.get(), group, "Hidden", nullptr);
+    const KeyFile file = load(path, G_KEY_FILE_NONE);
+    return !file || !g_key_file_get_boolean(file.get(), group, "Hidden", nullptr);
 }
 
 QString execArgument(const QString& program)
@@ -54,20 +78,18 @@ QString execArgument(const QString& program)
 
 bool enable(const QString& program)
 {
-    const QString path = entryPath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    KeyFile file(g_key_file_new());
-    g_key_file_set_string(file.get(), group, "Type", "Application");
-    g_key_file_set_string(file.get(), group, "Name", "Zorvane");
-    // The key file escapes backslashes and line breaks of the value on top of the quoting.
-    g_key_file_set_string(file.get(), group, "Exec", execArgument(program).toUtf8().constData());
-    gsize length = 0;
-    const std::unique_ptr<gchar, decltype(&g_free)> data(g_key_file_to_data(file.get(), &length, nullptr),
-                                                         &g_free);
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(data.get(), qint64(length)) == qint64(length) &&
-           out.commit();
+    return save(KeyFile(g_key_file_new()).get(), program);
+}
+
+bool refresh(const QString& program)
+{
+    if (!isEnabled())
+        return true;
+    // What the user or the desktop added to the entry stays; what is no key file is replaced.
+    KeyFile file = load(entryPath(), GKeyFileFlags(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS));
+    if (!file)
+        file.reset(g_key_file_new());
+    return save(file.get(), program);
 }
 
 bool disable()

@@ -11,6 +11,9 @@ QString entryPath();
 bool isEnabled();
 // Writes an entry that starts `program`; false when it cannot be written.
 bool enable(const QString& program);
+// While the entry is switched on, writes it anew for `program`, so that it starts the program
+// that shows it on; other keys in it stay. False when it cannot be written.
+bool refresh(const QString& program);
 // Removes the entry; false when it is still there afterwards.
 bool disable();
 // `program` as one quoted argument of an Exec line.

@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace X11 {
@@ -24,15 +25,21 @@ xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name, bool onlyI
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-void skipTaskbar(QWidget* window)
+void floatOnAllWorkspaces(QWidget* window)
 {
     xcb_connection_t* x = connection();
     if (!x)
         return;
+    const auto id = xcb_window_t(window->winId());
     // Qt adds its own states to these when it maps the window.
-    const xcb_atom_t states[] = {atom(x, "_NET_WM_STATE_SKIP_TASKBAR"), atom(x, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(x, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom(x, "_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 2, states);
+    const xcb_atom_t states[] = {atom(x, "_NET_WM_STATE_SKIP_TASKBAR"), atom(x, "_NET_WM_STATE_SKIP_PAGER"),
+                                 atom(x, "_NET_WM_STATE_STICKY")};
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, atom(x, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        std::size(states), states);
+    // Window managers that keep windows on one desktop and know no sticky state read this one.
+    const quint32 allDesktops = 0xFFFFFFFF;
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, atom(x, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                        &allDesktops);
     xcb_flush(x);
 }
 

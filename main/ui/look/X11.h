@@ -13,9 +13,10 @@ namespace X11 {
 xcb_connection_t* connection();
 // The atom of `name`; XCB_ATOM_NONE when `onlyIfExists` and the server has none by that name.
 xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name, bool onlyIfExists = false);
-// Keeps `window` out of task bars and pagers. The window manager drops the request each time the
-// window is withdrawn, so it is made before every show.
-void skipTaskbar(QWidget* window);
+// Keeps `window` out of task bars and pagers and shows it on every workspace, as a panel that
+// floats over all of them. The window manager drops these wishes each time the window is
+// withdrawn, so they are stated before every show.
+void floatOnAllWorkspaces(QWidget* window);
 // Asks a compositor that blurs what lies behind windows (KWin) to blur behind `region` of
 // `window`, in the window's coordinates; nothing behind an empty region. Compositors that do
 // not blur ignore the request.

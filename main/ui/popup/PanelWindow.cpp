@@ -47,7 +47,7 @@ void PanelWindow::showAt(QPoint topLeft)
         followDesktop();
     moveTo(topLeft - QPoint(m_frame.left(), m_frame.top()));
     if (!isVisible())
-        X11::skipTaskbar(this);
+        X11::floatOnAllWorkspaces(this);
     show();
     // An open menu stays above the pop-up, as menus lie above status items.
     for (QWidget* window : QApplication::topLevelWidgets()) {

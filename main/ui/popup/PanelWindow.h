@@ -6,9 +6,10 @@
 #include <QPixmap>
 
 // The call pop-up's window around its content. The window manager keeps it above ordinary
-// windows (yet below the open menu), clear of panels and out of task bars, and never gives it
-// the focus. Around the content it paints a soft shadow where it is translucent and a thin edge
-// where it is opaque, so that a light panel stands out from a light desktop.
+// windows (yet below the open menu), clear of panels, out of task bars and on every workspace,
+// and never gives it the focus. Around the content it paints a soft shadow where it is
+// translucent and a thin edge where it is opaque, so that a light panel stands out from a light
+// desktop.
 class PanelWindow : public BackdropWindow
 {
     Q_OBJECT
