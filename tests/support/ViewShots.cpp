@@ -28,9 +28,11 @@ QString saveImage(const QImage& picture, const QString& name)
     QString folder = qEnvironmentVariable("ZORVANE_SHOTS_DIR");
     if (folder.isEmpty())
         folder = qEnvironmentVariable("ZORVANE_BUILD_DIR") + QStringLiteral("/shots");
-    QDir().mkpath(folder);
     const QString path = folder + u'/' + name + QStringLiteral(".png");
-    picture.save(path);
+    if (!QDir().mkpath(folder) || !picture.save(path)) {
+        QTest::qFail(qPrintable(QStringLiteral("could not write ") + path), __FILE__, __LINE__);
+        return {};
+    }
     return path;
 }
 
