@@ -2,6 +2,7 @@
 
 #include "ui/look/Look.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 #include <QWidget>
@@ -26,8 +27,12 @@ QString save(QWidget* view, const QString& name, int appearance)
 QString saveImage(const QImage& picture, const QString& name)
 {
     QString folder = qEnvironmentVariable("ZORVANE_SHOTS_DIR");
-    if (folder.isEmpty())
-        folder = qEnvironmentVariable("ZORVANE_BUILD_DIR") + QStringLiteral("/shots");
+    if (folder.isEmpty()) {
+        // A test program started by hand stands in <build>/tests.
+        folder = qEnvironmentVariable("ZORVANE_BUILD_DIR",
+                                      QCoreApplication::applicationDirPath() + QStringLiteral("/..")) +
+                 QStringLiteral("/shots");
+    }
     const QString path = folder + u'/' + name + QStringLiteral(".png");
     if (!QDir().mkpath(folder) || !picture.save(path)) {
         QTest::qFail(qPrintable(QStringLiteral("could not write ") + path), __FILE__, __LINE__);
