@@ -19,6 +19,8 @@ public:
 
     // The plugin, loaded on first use; none when it cannot be loaded.
     static AudioPlayback* instance();
+    // Puts `playback` in the plugin's place (none: the plugin again), e.g. to watch its players.
+    static void setInstanceForTesting(AudioPlayback* playback);
 };
 
 #define AudioPlayback_iid "org.zorvane.AudioPlayback/1"

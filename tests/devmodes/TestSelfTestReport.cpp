@@ -1,6 +1,8 @@
 // Runs the built program with "--selftest" as a user would, against the fake router on the
 // router's real ports. A private network namespace gives it a loopback of its own; a private
 // D-Bus session inside it holds the secret service the password is stored in.
+#include "support/CannotRun.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
@@ -99,7 +101,7 @@ private slots:
                          !QStandardPaths::findExecutable(tool, {"/usr/sbin", "/sbin"}).isEmpty(),
                      tool);
         if (QProcess::execute("unshare", {"-rn", "true"}) != 0)
-            QSKIP("this system allows no private network namespace (unshare -rn)");
+            CANNOT_RUN("this system allows no private network namespace (unshare -rn)");
     }
 
     void report_data()

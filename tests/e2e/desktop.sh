@@ -16,8 +16,8 @@
 #   6. A second start exits with status 0, and the first shows its menu.
 #   7. On a scaled desktop (QT_SCALE_FACTOR 2 and 1.5), with the rates and without: the icon stays
 #      inside the tray, and a click on it opens the menu.
-# Screenshots of each step go to $BUILD_DIR/e2e/ (or $E2E_OUT). Exit 77 (skipped): a tool is
-# missing, or this system allows no private network namespace.
+# Screenshots of each step go to $BUILD_DIR/e2e/ (or $E2E_OUT). Exit 77 (skipped; a failure where
+# CI is set): a tool is missing, or this system allows no private network namespace.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 
@@ -255,19 +255,14 @@ fi
 # ---- Stage 1: the sandbox, and the logs when it fails.
 export BUILD
 BUILD="$(realpath "${ZORVANE_BUILD_DIR:-${BUILD_DIR:-build}}")"
-skip() {
-    echo "skipped: $* (scripts/install-deps.sh installs it)"
-    exit 77
-}
+source "$here/../support/cannot-run.sh"
 for tool in unshare ip Xvfb trayer openbox xdotool xwininfo xprop import dbus-run-session gnome-keyring-daemon secret-tool; do
     command -v "$tool" >/dev/null || PATH="$PATH:/usr/sbin:/sbin" command -v "$tool" >/dev/null ||
-        skip "$tool is missing"
+        cannot_run "$tool is missing (scripts/install-deps.sh installs it)"
 done
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null || skip "python3-gi with Atspi is missing"
-unshare -rn true 2>/dev/null || {
-    echo "this system allows no private network namespace (unshare -rn)"
-    exit 77
-}
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    cannot_run "python3-gi with Atspi is missing (scripts/install-deps.sh installs it)"
+unshare -rn true 2>/dev/null || cannot_run "this system allows no private network namespace (unshare -rn)"
 export OUT="${E2E_OUT:-$BUILD/e2e}"
 rm -rf "$OUT"
 mkdir -p "$OUT"

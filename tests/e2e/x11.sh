@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Runs a test program (with its arguments) on an X server of its own, under a window manager
-# (openbox) and a compositing manager (xcompmgr), on Qt's xcb platform. Exit 77 (skipped): a tool
-# is missing.
+# (openbox) and a compositing manager (xcompmgr), on Qt's xcb platform. Exit 77 (skipped; a failure
+# where CI is set): a tool is missing.
 set -euo pipefail
+source "$(dirname "$0")/../support/cannot-run.sh"
 for tool in Xvfb openbox xcompmgr xprop; do
-    command -v "$tool" >/dev/null || {
-        echo "skipped: $tool is missing (scripts/install-deps.sh installs it)"
-        exit 77
-    }
+    command -v "$tool" >/dev/null || cannot_run "$tool is missing (scripts/install-deps.sh installs it)"
 done
 logs="$(mktemp -d)"
 pids=()

@@ -3,7 +3,8 @@
 # that starts it by that name, the icon the entry names in the theme every desktop searches, and
 # the audio and chart plugins where the installed program finds them, even after the whole tree
 # was moved.
-# Exit 77 when this system allows no private network namespace for the playback check.
+# Exit 77 (skipped; a failure where CI is set) when this system allows no private network
+# namespace for the playback check.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(realpath "${ZORVANE_BUILD_DIR:-${BUILD_DIR:-build}}")"
@@ -46,10 +47,9 @@ if grep -q 'zorvane-charts' "$work/shots.err"; then
 fi
 
 # It plays an answering-machine message: its self-test loads one from the fake router.
-if ! unshare -rn true 2>/dev/null; then
-    echo "this system allows no private network namespace (unshare -rn): playback not checked"
-    exit 77
-fi
+source "$here/../support/cannot-run.sh"
+unshare -rn true 2>/dev/null ||
+    cannot_run "this system allows no private network namespace (unshare -rn): playback not checked"
 source "$here/../support/sandbox.sh"
 report="$(
     sandbox_home "$work/sandbox"

@@ -1,9 +1,11 @@
 #include "model/MacContacts.h"
 #include "model/VCard.h"
 #include "support/BusyThreadPool.h"
+#include "support/CannotRun.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -87,8 +89,24 @@ private slots:
         QVERIFY(!MacContacts::lookup(u"030 1234567"_qs));
         pointAt(m_book);
         QVERIFY(MacContacts::lookup(u"030 1234567"_qs));
-        if (geteuid() == 0)
-            QSKIP("root reads every folder");
+        if (geteuid() == 0) {
+            // Root reads every folder: the whole check runs again as another user, in a user
+            // namespace where this process's files are that user's own.
+            const QString self = QTest::currentTestFunction();
+            QProcess run;
+            run.start(u"unshare"_qs, {u"--map-user=65534"_qs, u"--map-group=65534"_qs,
+                                      QCoreApplication::applicationFilePath(), self});
+            QVERIFY(run.waitForFinished(60'000));
+            const QString output =
+                QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
+            if (run.exitCode() != 0 && output.startsWith(u"unshare:"_qs))
+                CANNOT_RUN(
+                    "this system allows no user namespace (unshare --map-user) to check as another user");
+            QVERIFY2(run.exitCode() == 0 &&
+                         output.contains(u"PASS   : TestMacContacts::"_qs + self + u"()"_qs),
+                     qPrintable(output));
+            return;
+        }
         QFile::setPermissions(m_book, QFileDevice::Permissions());
         QVERIFY(!MacContacts::lookup(u"030 1234567"_qs));
         QFile::setPermissions(m_book,

@@ -1,3 +1,4 @@
+#include "model/AudioPlayback.h"
 #include "model/QueuedConfirmer.h"
 #include "support/NotificationRecorder.h"
 #include "support/SettingsSandbox.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -39,6 +41,52 @@ QStringList ids(const QList<TAMMessage>& messages)
         list.append(m.id());
     return list;
 }
+
+// The real players, numbered in the order they were loaded, and what was asked of them.
+class WatchedPlayback : public AudioPlayback
+{
+public:
+    explicit WatchedPlayback(AudioPlayback* real) : m_real(real) {}
+
+    QCoro::Task<std::unique_ptr<RecordingPlayer>> load(QByteArray bytes) override
+    {
+        std::unique_ptr<RecordingPlayer> player = co_await m_real->load(std::move(bytes));
+        if (!player)
+            co_return std::unique_ptr<RecordingPlayer>();
+        co_return std::unique_ptr<RecordingPlayer>(
+            new Watched(std::move(player), QString::number(++m_loaded), asked));
+    }
+
+    const std::shared_ptr<QStringList> asked = std::make_shared<QStringList>();
+
+private:
+    class Watched : public RecordingPlayer
+    {
+    public:
+        Watched(std::unique_ptr<RecordingPlayer> real, QString name, std::shared_ptr<QStringList> asked)
+            : m_real(std::move(real)), m_name(std::move(name)), m_asked(std::move(asked))
+        {}
+        void play() override
+        {
+            m_asked->append(u"play "_s + m_name);
+            m_real->play();
+        }
+        void stop() override
+        {
+            m_asked->append(u"stop "_s + m_name);
+            m_real->stop();
+        }
+        std::chrono::milliseconds duration() const override { return m_real->duration(); }
+
+    private:
+        std::unique_ptr<RecordingPlayer> m_real;
+        QString m_name;
+        std::shared_ptr<QStringList> m_asked;
+    };
+
+    AudioPlayback* m_real;
+    int m_loaded = 0;
+};
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Page>)
@@ -325,6 +373,52 @@ private slots:
         // The marker goes once the recording's length and half a second have passed.
         QTRY_VERIFY_WITH_TIMEOUT(!model().playingID(), 5000);
         QCOMPARE(telephony().actions().size(), marks); // read already: not marked again
+    }
+
+    // One recording at a time: starting another message stops the one playing, so its button
+    // can always silence what is heard. The mark stays with the recording that plays when an
+    // earlier playback's time runs out, also one of the same message.
+    void anotherMessageStopsTheOnePlaying()
+    {
+        const QString first = u"/data/tam/rec/rec.0.001"_s;
+        const QString second = u"/data/tam/rec/rec.0.002"_s;
+        telephony().setRecording(Page::Download, first, FakeTelephony::wav(300));
+        telephony().setRecording(Page::Download, second, FakeTelephony::wav(2000));
+        Message a = message(u"1"_s, u"Anna"_s, u"0301"_s, false);
+        Message b = message(u"2"_s, u"Bert"_s, u"0302"_s, false);
+        a.path = first;
+        b.path = second;
+        telephony().setMachines({{u"0"_s, u"1"_s, {a, b}}});
+        QCoro::waitFor(model().loadTAM());
+        const TAMMessage anna = model().tamMessages().value(0);
+        const TAMMessage bert = model().tamMessages().value(1);
+        WatchedPlayback watched(AudioPlayback::instance());
+        AudioPlayback::setInstanceForTesting(&watched);
+        const auto restore = qScopeGuard([this] {
+            AudioPlayback::setInstanceForTesting(nullptr);
+            model().setPlayingID(std::nullopt);
+        });
+
+        model().playTAM(anna);
+        QTRY_COMPARE(model().playingID(), std::optional(anna.id()));
+        model().playTAM(bert);
+        QTRY_COMPARE(model().playingID(), std::optional(bert.id()));
+        QCOMPARE(*watched.asked, (QStringList{u"play 1"_s, u"stop 1"_s, u"play 2"_s}));
+        QTest::qWait(1000); // Anna's recording and half a second are over
+        QCOMPARE(model().playingID(), std::optional(bert.id()));
+
+        // Bert's first playback runs out while his message plays again.
+        telephony().setRecording(Page::Download, second, FakeTelephony::wav(10000));
+        model().playTAM(anna);
+        QTRY_COMPARE(model().playingID(), std::optional(anna.id()));
+        model().playTAM(bert);
+        QTRY_COMPARE(model().playingID(), std::optional(bert.id()));
+        QCOMPARE(watched.asked->mid(3), (QStringList{u"stop 2"_s, u"play 3"_s, u"stop 3"_s, u"play 4"_s}));
+        QTest::qWait(2000);
+        QCOMPARE(model().playingID(), std::optional(bert.id()));
+        model().playTAM(bert);
+        QVERIFY(!model().playingID());
+        QCOMPARE(watched.asked->mid(7), QStringList{u"stop 4"_s});
     }
 
     void playbackFailure()

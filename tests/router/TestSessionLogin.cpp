@@ -295,7 +295,7 @@ private slots:
         QCoro::Task<TR064Result<QString>> login = client->sid();
         QTRY_COMPARE(requests("GET", "/login_sid.lua").size(), 1);
         if (quit) {
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
             QCoreApplication::exec();
         } else {
             client.reset();

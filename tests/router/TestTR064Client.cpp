@@ -624,7 +624,7 @@ void TestTR064Client::quittingStopsReading()
 {
     m_router.setDocument(QStringLiteral("/list.xml"), "<List><Item><A>1</A></Item></List>");
     TR064Client client(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("secret"));
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
     std::optional<bool> stopped;
     const auto read = await(client.fetch(client.baseURL() + QStringLiteral("/list.xml"),

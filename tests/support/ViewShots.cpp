@@ -2,6 +2,7 @@
 
 #include "ui/look/Look.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 #include <QWidget>
@@ -26,11 +27,17 @@ QString save(QWidget* view, const QString& name, int appearance)
 QString saveImage(const QImage& picture, const QString& name)
 {
     QString folder = qEnvironmentVariable("ZORVANE_SHOTS_DIR");
-    if (folder.isEmpty())
-        folder = qEnvironmentVariable("ZORVANE_BUILD_DIR") + QStringLiteral("/shots");
-    QDir().mkpath(folder);
+    if (folder.isEmpty()) {
+        // A test program started by hand stands in <build>/tests.
+        folder = qEnvironmentVariable("ZORVANE_BUILD_DIR",
+                                      QCoreApplication::applicationDirPath() + QStringLiteral("/..")) +
+                 QStringLiteral("/shots");
+    }
     const QString path = folder + u'/' + name + QStringLiteral(".png");
-    picture.save(path);
+    if (!QDir().mkpath(folder) || !picture.save(path)) {
+        QTest::qFail(qPrintable(QStringLiteral("could not write ") + path), __FILE__, __LINE__);
+        return {};
+    }
     return path;
 }
 

@@ -3,13 +3,13 @@
 #include <QStringList>
 #include <QWidget>
 
-// The shown parts of `view` that reach past its right edge or are squeezed below what they need to
-// show whole: with text from the router, however long, a view keeps its width and the text ends
-// in "…" within it.
-inline QStringList partsBeyondTheWidth(const QWidget* view)
+// The shown parts of `view` (of class `Part`) that reach past its right edge or are squeezed below
+// what they need to show whole: with text from the router, however long, a view keeps its width
+// and the text ends in "…" within it.
+template <class Part = QWidget> QStringList partsBeyondTheWidth(const QWidget* view)
 {
     QStringList parts;
-    for (const QWidget* part : view->findChildren<QWidget*>()) {
+    for (const Part* part : view->findChildren<Part*>()) {
         if (!part->isVisibleTo(view))
             continue;
         const int right = part->mapTo(view, QPoint(part->width() - 1, 0)).x();

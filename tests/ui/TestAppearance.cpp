@@ -2,6 +2,7 @@
 #include "support/PaintCounter.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
+#include "support/WithinWidth.h"
 #include "ui/desktop/AppInfo.h"
 #include "ui/look/Backdrop.h"
 #include "ui/look/BackdropWindow.h"
@@ -361,8 +362,10 @@ private slots:
             column->addWidget(new AppearanceSettings);
             column->addWidget(new AboutRow);
             ViewShots::save(&form, u"appearance-about-"_s + QString::fromLatin1(side), appearance);
+            QCOMPARE(partsBeyondTheWidth(&form), QStringList());
             Settings::shared().setValue(Look::opacityKey, 0.2);
             ViewShots::save(&form, u"appearance-about-clear-"_s + QString::fromLatin1(side), appearance);
+            QCOMPARE(partsBeyondTheWidth(&form), QStringList());
             form.hide();
             Compositor::standIn(false);
             ViewShots::save(&form, u"appearance-about-without-blur-"_s + QString::fromLatin1(side),

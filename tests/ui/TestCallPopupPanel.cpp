@@ -13,7 +13,6 @@
 #include "ui/widgets/Text.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -324,26 +323,6 @@ private slots:
             painter.end();
             ViewShots::saveImage(wallpaper, u"call-panel-"_s + QString::fromLatin1(side));
         }
-    }
-
-    // The offscreen platform activates every window it shows, whatever its flags say; run this
-    // under X (QT_QPA_PLATFORM=xcb xvfb-run) to see it.
-    void leavesTheKeyboardFocusWhereItIs()
-    {
-        if (QGuiApplication::platformName() == u"offscreen"_s)
-            QSKIP("the offscreen platform activates every window it shows");
-        QLineEdit editor;
-        editor.show();
-        editor.activateWindow();
-        editor.setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(&editor));
-        FritzModel model;
-        CallPopupPanel panel(model);
-        SampleData::ringSampleCall(model);
-        panel.show(model);
-        QTRY_COMPARE(panel.window()->windowOpacity(), 1.0);
-        QCOMPARE(QApplication::activeWindow(), &editor);
-        QCOMPARE(QApplication::focusWidget(), &editor);
     }
 };
 

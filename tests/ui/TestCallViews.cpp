@@ -5,6 +5,7 @@
 #include "support/SettingsSandbox.h"
 #include "support/TelephonyRig.h"
 #include "support/ViewShots.h"
+#include "support/WithinWidth.h"
 #include "ui/menu/ActiveCallRow.h"
 #include "ui/popup/Avatar.h"
 #include "ui/popup/CallPopupView.h"
@@ -433,12 +434,13 @@ private slots:
         const auto save = [&menu](const QString& name) {
             ViewShots::save(&menu, u"call-"_s + name + u"-light"_s, 1);
             ViewShots::save(&menu, u"call-"_s + name + u"-dark"_s, 2);
+            return partsBeyondTheWidth(&menu);
         };
-        save(u"none"_s);
+        QCOMPARE(save(u"none"_s), QStringList());
         SampleData::ringSampleCall(model);
-        save(u"ringing"_s);
+        QCOMPARE(save(u"ringing"_s), QStringList());
         SampleData::missSampleCall(model);
-        save(u"missed"_s);
+        QCOMPARE(save(u"missed"_s), QStringList());
         makeActive(model, {.id = u"3"_s,
                            .direction = Direction::Outgoing,
                            .number = u"089 4455667"_s,
@@ -448,7 +450,7 @@ private slots:
                            .ownNumber = u"040 7712345"_s,
                            .phase = Phase::connected(),
                            .connectedAt = QDateTime::currentDateTime()});
-        save(u"connected"_s);
+        QCOMPARE(save(u"connected"_s), QStringList());
     }
 };
 

@@ -553,7 +553,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         save(u"tab"_s);
-        QVERIFY(tabTo<QPushButton>(u"Zuhause, 2,4 GHz"_s)); // the first QR button
+        QVERIFY(tabTo<QPushButton>(u"QR-Code für Zuhause, 2,4 GHz"_s));
         save(u"symbol-button"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         save(u"switch"_s);

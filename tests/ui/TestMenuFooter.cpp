@@ -1,6 +1,7 @@
 #include "model/FritzModel.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
+#include "support/WithinWidth.h"
 #include "ui/look/Look.h"
 #include "ui/menu/MenuFooter.h"
 #include "ui/widgets/Text.h"
@@ -139,8 +140,10 @@ private slots:
         MenuFooter footer(model, [](const QString&) {});
         footer.setFixedWidth(342);
         ViewShots::save(&footer, u"menu-footer-light"_s, 1);
+        QCOMPARE(partsBeyondTheWidth(&footer), QStringList());
         model.setMonitorState(CallMonitor::State::failed(u"Keine Verbindung zum Anrufmonitor (Port 1012)"_s));
         ViewShots::save(&footer, u"menu-footer-dark"_s, 2);
+        QCOMPARE(partsBeyondTheWidth(&footer), QStringList());
     }
 };
 

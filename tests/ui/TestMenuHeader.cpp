@@ -136,6 +136,9 @@ private slots:
         header.setFixedWidth(342);
         ViewShots::save(&header, u"menu-header-light"_s, 1);
         ViewShots::save(&header, u"menu-header-dark"_s, 2);
+        // Everything at once still fits the menu's width.
+        QCOMPARE(visibleParts(header), (QStringList{u"firmware"_s, u"update"_s, u"busy"_s, u"dnd"_s}));
+        QCOMPARE(partsBeyondTheWidth(&header), QStringList());
     }
 };
 

@@ -9,6 +9,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// Whether a pixel within `area` of `picture` has the colour `colour`.
+bool holds(const QImage& picture, const QRect& area, QRgb colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (picture.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+} // namespace
+
 class TestMenuTabBar : public QObject
 {
     Q_OBJECT
@@ -114,8 +126,24 @@ private slots:
         bar.setTabs({MenuTabs::allCases.begin(), MenuTabs::allCases.end()});
         bar.setSelected(MenuTab::phone);
         bar.setPhoneDot(true);
-        ViewShots::save(&bar, u"menu-tabbar-light"_s, 1);
-        ViewShots::save(&bar, u"menu-tabbar-dark"_s, 2);
+        for (const auto& [appearance, side] : {std::pair{1, "light"}, {2, "dark"}}) {
+            const QImage picture = ViewShots::grab(&bar, appearance);
+            ViewShots::saveImage(picture, u"menu-tabbar-"_s + QString::fromLatin1(side));
+            const QRgb red = Look::color(Look::Tone::Red, bar.palette()).rgba();
+            QStringList dotted, tinted;
+            for (const MenuTabButton* button : buttons(bar)) {
+                const qreal ratio = picture.devicePixelRatio();
+                const QRect area(button->mapTo(&bar, QPoint()) * ratio, button->size() * ratio);
+                if (holds(picture, area, red))
+                    dotted << button->text();
+                // Beside the symbol and the title, where only the background shows.
+                if (picture.pixel(area.left() + 2, area.center().y()) != picture.pixel(0, 0))
+                    tinted << button->text();
+            }
+            // The red dot on the phone tab alone, and the selected tab on its tinted ground.
+            QCOMPARE(dotted, QStringList{u"Telefon"_s});
+            QCOMPARE(tinted, QStringList{u"Telefon"_s});
+        }
     }
 };
 

@@ -371,17 +371,22 @@ private slots:
         QTest::addColumn<MenuTab>("tab");
         QTest::addColumn<bool>("withPassword");
         QTest::addColumn<bool>("authFailed");
+        QTest::addColumn<QString>("content");
+        const QStringList views{u"OverviewTab"_s, u"PhoneTab"_s, u"NetworkTab"_s, u"SmartHomeTab"_s,
+                                u"SystemTab"_s};
         for (const MenuTab tab : MenuTabs::allCases)
-            QTest::newRow(qPrintable(u"menu-"_s + MenuTabs::rawValue(tab))) << tab << true << false;
-        QTest::newRow("menu-phone-nopassword") << MenuTab::phone << false << false;
-        QTest::newRow("menu-network-autherror") << MenuTab::network << true << true;
-        QTest::newRow("menu-empty") << MenuTab::overview << false << false;
+            QTest::newRow(qPrintable(u"menu-"_s + MenuTabs::rawValue(tab)))
+                << tab << true << false << views.value(int(tab));
+        QTest::newRow("menu-phone-nopassword") << MenuTab::phone << false << false << u"lock"_s;
+        QTest::newRow("menu-network-autherror") << MenuTab::network << true << true << u"error"_s;
+        QTest::newRow("menu-empty") << MenuTab::overview << false << false << u"OverviewTab"_s;
     }
     void pictures()
     {
         QFETCH(MenuTab, tab);
         QFETCH(bool, withPassword);
         QFETCH(bool, authFailed);
+        QFETCH(QString, content);
         const QString name = QString::fromLatin1(QTest::currentDataTag());
         if (name != u"menu-empty"_s) {
             SampleData::fill(model());
@@ -398,8 +403,10 @@ private slots:
         for (const int appearance : {1, 2}) {
             MenuWindow window(new MenuView(model(), [](const QString&) {}));
             window.toggle({});
-            ViewShots::save(window.findChild<MenuView*>(),
-                            name + (appearance == 2 ? u"-dark"_s : u"-light"_s), appearance);
+            auto* view = window.findChild<MenuView*>();
+            ViewShots::save(view, name + (appearance == 2 ? u"-dark"_s : u"-light"_s), appearance);
+            QCOMPARE(shown(*view), content);
+            QCOMPARE(window.height(), view->heightForWidth(370));
         }
     }
 };

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -212,7 +213,9 @@ private slots:
         }
     }
 
-    // A screen reader tells the bands of one network apart, as the rows' band lines do.
+    // A screen reader tells the bands of one network apart, as the rows' band lines do, and each
+    // control of a row by what it does: the switch by the network, whose state it holds, the QR
+    // button by the code it shows.
     void bandsOfOneNetworkAreToldApart()
     {
         FritzModel model;
@@ -220,21 +223,26 @@ private slots:
                         {2, u"Zuhause"_s, true, u"5 GHz"_s, false},
                         {3, u"Zuhause"_s, true, u"Gastzugang"_s, true}});
         Shown view(model);
-        const QStringList expected{u"Zuhause, 2,4 GHz"_s, u"Zuhause, 5 GHz"_s, u"Zuhause, Gastzugang"_s};
-        for (int row = 0; row < expected.size(); ++row) {
+        const QStringList networks{u"Zuhause, 2,4 GHz"_s, u"Zuhause, 5 GHz"_s, u"Zuhause, Gastzugang"_s};
+        QSet<QString> names;
+        for (int row = 0; row < networks.size(); ++row) {
             auto* wlan = view.find<WLANRow>(u"wlan%1"_s.arg(row));
             QAccessibleInterface* control =
                 QAccessible::queryAccessibleInterface(wlan->findChild<ToggleSwitch*>(u"switch"_s));
-            QCOMPARE(control->text(QAccessible::Name), expected[row]);
+            QCOMPARE(control->text(QAccessible::Name), networks[row]);
+            QVERIFY(control->state().checked);
             QAccessibleInterface* qr =
                 QAccessible::queryAccessibleInterface(wlan->findChild<SymbolButton*>(u"qr"_s));
-            QCOMPARE(qr->text(QAccessible::Name), expected[row]);
+            QCOMPARE(qr->text(QAccessible::Name), u"QR-Code für "_s + networks[row]);
             QCOMPARE(qr->text(QAccessible::Description), u"QR-Code zum Verbinden"_s);
+            names << control->text(QAccessible::Name) << qr->text(QAccessible::Name);
         }
+        QCOMPARE(names.size(), 2 * networks.size());
         // A network without a band line is named by its name alone.
         model.setWlans({{4, u"Werkstatt"_s, true, QString(), false}});
-        QTRY_COMPARE(view.find<WLANRow>(u"wlan0"_s)->findChild<ToggleSwitch*>(u"switch"_s)->accessibleName(),
-                     u"Werkstatt"_s);
+        auto* row = view.find<WLANRow>(u"wlan0"_s);
+        QTRY_COMPARE(row->findChild<ToggleSwitch*>(u"switch"_s)->accessibleName(), u"Werkstatt"_s);
+        QCOMPARE(row->findChild<SymbolButton*>(u"qr"_s)->accessibleName(), u"QR-Code für Werkstatt"_s);
     }
 
     void loadingGivesWayToRows()

@@ -18,6 +18,8 @@
 #include "ui/traffic/LiveTrafficView.h"
 #include "ui/traffic/TrafficRules.h"
 #include "ui/traffic/TrafficSection.h"
+#include "ui/traffic/VolumesView.h"
+#include "ui/traffic/WeekTrafficView.h"
 #include "ui/widgets/Row.h"
 #include "ui/widgets/StatusDot.h"
 #include "ui/widgets/Text.h"
@@ -328,6 +330,12 @@ private slots:
                         u"overview-%1-%2-%3"_s.arg(tab).arg(sample ? u"sample"_s : u"empty"_s,
                                                             appearance == 1 ? u"light"_s : u"dark"_s),
                         appearance);
+                    // The picked traffic view shows, and nothing reaches past the tab.
+                    const auto* traffic = shown.view->findChild<TrafficSection*>();
+                    const QWidget* picked[] = {traffic->liveView(), traffic->weekView(),
+                                               traffic->volumesView()};
+                    QVERIFY(picked[tab] && picked[tab]->isVisible());
+                    QCOMPARE(partsBeyondTheWidth(&shown.window), QStringList());
                 }
             }
         }
@@ -340,6 +348,9 @@ private slots:
             ViewShots::save(&shown.window,
                             u"overview-unreachable-%1"_s.arg(appearance == 1 ? u"light"_s : u"dark"_s),
                             appearance);
+            QCOMPARE(shown.visibleParts().value(0), u"unreachable"_s);
+            QVERIFY(shown.view->findChildren<QChartView*>().isEmpty());
+            QCOMPARE(partsBeyondTheWidth(&shown.window), QStringList());
         }
     }
 };

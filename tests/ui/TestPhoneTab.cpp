@@ -16,6 +16,7 @@
 #include "ui/widgets/Text.h"
 #include "ui/widgets/ToggleSwitch.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -170,10 +171,22 @@ private slots:
         QCOMPARE(row->findChild<Text*>(u"when"_s)->text(), u"14.11.26 18:43 · 1 Min"_s);
         QCOMPARE(row->findChild<SymbolButton*>(u"callBack"_s)->isVisible(), callBack);
         QVERIFY(row->findChild<SymbolButton*>(u"delete"_s)->isVisible());
+        // A screen reader hears which message each button acts on, and that it is new, as the
+        // colour and the weight show it.
+        const QString which = caller + u", 14.11.26 18:43 · 1 Min"_s + (msg.isNew ? u", neu"_s : u""_s);
+        for (const QString& button : {u"play"_s, u"callBack"_s, u"delete"_s})
+            QCOMPARE(QAccessible::queryAccessibleInterface(row->findChild<SymbolButton*>(button))
+                         ->text(QAccessible::Description),
+                     which);
 
         // The play symbol switches back when the model stops the recording.
         model.setPlayingID(std::nullopt);
         QTRY_COMPARE(play->symbol(), u"play.circle.fill"_s);
+        // Once read, the message is no longer called new.
+        msg.isNew = false;
+        model.setTamMessages({msg});
+        QTRY_COMPARE(QAccessible::queryAccessibleInterface(play)->text(QAccessible::Description),
+                     caller + u", 14.11.26 18:43 · 1 Min"_s);
     }
 
     // Message rows and call rows share their columns: the caller's text starts at the same

@@ -1,6 +1,7 @@
 #include "model/FritzModel.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
+#include "support/WithinWidth.h"
 #include "ui/look/Look.h"
 #include "ui/menu/ActiveCallRow.h"
 #include "ui/popup/CallPopupView.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTest>
@@ -255,6 +257,8 @@ private slots:
             view->setFixedWidth(342);
             ViewShots::save(view, u"row-text-"_s + name + u"-light"_s, 1);
             ViewShots::save(view, u"row-text-"_s + name + u"-dark"_s, 2);
+            // Every line of text ends within the view, none squeezed.
+            QCOMPARE(partsBeyondTheWidth<QLabel>(view), QStringList());
         }
     }
 

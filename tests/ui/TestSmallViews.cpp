@@ -1,5 +1,6 @@
 #include "support/PaintCounter.h"
 #include "support/ViewShots.h"
+#include "support/WithinWidth.h"
 #include "ui/look/Look.h"
 #include "ui/traffic/RateBar.h"
 #include "ui/widgets/Row.h"
@@ -11,6 +12,23 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// How many pixels along the middle of `bar`'s track, in `picture` of `view`, have the level's
+// colour.
+int drawnLevel(const QImage& picture, const QWidget* view, const RateBar* bar)
+{
+    const auto* track = bar->findChild<QWidget*>(u"track"_s);
+    const QPoint start = track->mapTo(view, QPoint(0, track->height() / 2));
+    const QRgb level = Look::color(bar->color(), track->palette()).rgba();
+    const qreal ratio = picture.devicePixelRatio();
+    int count = 0;
+    for (int x = 0; x < track->width(); ++x)
+        count += picture.pixel(QPointF((start.x() + x + 0.5) * ratio, (start.y() + 0.5) * ratio).toPoint()) ==
+                 level;
+    return count;
+}
+} // namespace
 
 class TestSmallViews : public QObject
 {
@@ -86,7 +104,17 @@ private slots:
             row->setValue(u"203.0.113.42"_s);
             section->addWidget(row);
             column->addWidget(section);
-            ViewShots::save(&tab, u"small-views-"_s + QString::fromLatin1(side), appearance);
+            const QImage picture = ViewShots::grab(&tab, appearance);
+            ViewShots::saveImage(picture, u"small-views-"_s + QString::fromLatin1(side));
+            QCOMPARE(partsBeyondTheWidth(&tab), QStringList());
+            // Each level is drawn as long as its share of the track, the least of them 4 long (to
+            // within its rounded, smoothed ends).
+            for (const RateBar* bar : tab.findChildren<RateBar*>()) {
+                const int width = bar->findChild<QWidget*>(u"track"_s)->width();
+                const double expected = RateBar::levelWidth(width, bar->value(), bar->max());
+                const int drawn = drawnLevel(picture, &tab, bar);
+                QVERIFY2(std::abs(drawn - expected) <= 3, qPrintable(u"%1 of %2"_s.arg(drawn).arg(expected)));
+            }
         }
     }
 };

@@ -11,6 +11,7 @@
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/ToggleSwitch.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -201,6 +202,33 @@ private slots:
         FritzModel model;
         SmartRow row(model, thermostat(target));
         QCOMPARE(row.findChild<Text*>(u"setting"_s)->text(), label);
+    }
+
+    // Read alone, each stepper button says which thermostat it sets, also once it is renamed.
+    void stepperButtonsNameTheDevice()
+    {
+        SmartDevice living = thermostat(21.5);
+        living.ain = u"4"_s;
+        living.name = u"Wohnzimmer"_s;
+        FritzModel model;
+        model.setSmartDevices({living, thermostat(19)});
+        SmartHomeTab tab(model);
+        tab.show();
+        const auto names = [&tab] {
+            QStringList spoken;
+            for (const SmartRow* row : tab.findChildren<SmartRow*>())
+                for (const QString& button : {u"minus"_s, u"plus"_s})
+                    spoken << QAccessible::queryAccessibleInterface(row->findChild<SymbolButton*>(button))
+                                  ->text(QAccessible::Name);
+            return spoken;
+        };
+        QCOMPARE(names(),
+                 (QStringList{u"Temperatur senken, Wohnzimmer"_s, u"Temperatur erhöhen, Wohnzimmer"_s,
+                              u"Temperatur senken, Bad"_s, u"Temperatur erhöhen, Bad"_s}));
+        living.name = u"Küche"_s;
+        model.setSmartDevices({living, thermostat(19)});
+        QTRY_COMPARE(names().value(0), u"Temperatur senken, Küche"_s);
+        QCOMPARE(names().value(1), u"Temperatur erhöhen, Küche"_s);
     }
 
     void listHeight_data()

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
@@ -531,6 +532,28 @@ private slots:
             const int alpha = picture.pixelColor(inside.toPoint()).alpha();
             QVERIFY2(qAbs(alpha - qRound(0.65 * 255)) <= 1, qPrintable(QString::number(alpha)));
         }
+    }
+
+    // A call's pop-up leaves the keyboard with the window the user types in.
+    void popUpLeavesTheKeyboardFocusWhereItIs()
+    {
+        if (!onX11())
+            QSKIP("needs an X server with a window manager");
+        QLineEdit editor;
+        editor.show();
+        editor.activateWindow();
+        editor.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&editor, patience));
+        FritzModel model;
+        CallPopupPanel panel(model);
+        setCall(model, named(u"030 1234"_s));
+        panel.show(model);
+        // The window manager has framed the pop-up and would have activated it by now.
+        QVERIFY(m_x->waitUntilFramed(idOf(panel.window())));
+        QTRY_COMPARE(panel.window()->windowOpacity(), 1.0);
+        QTest::qWait(200);
+        QCOMPARE(QApplication::activeWindow(), &editor);
+        QCOMPARE(QApplication::focusWidget(), &editor);
     }
 };
 

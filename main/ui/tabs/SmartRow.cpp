@@ -29,7 +29,9 @@ SmartRow::SmartRow(FritzModel& model, const SmartDevice& device, QWidget* parent
       m_name(new ElidedText(Look::TextStyle::Callout)),
       m_measurements(new ElidedText(Look::TextStyle::Caption, Look::Tone::Secondary)),
       m_absent(new Text(u"nicht verbunden"_s, Look::TextStyle::Caption, Look::Tone::Secondary)),
-      m_stepper(new QWidget), m_setting(new Text(Look::TextStyle::Callout)), m_switch(new ToggleSwitch)
+      m_stepper(new QWidget), m_minus(new SymbolButton(u"minus"_s)),
+      m_setting(new Text(Look::TextStyle::Callout)), m_plus(new SymbolButton(u"plus"_s)),
+      m_switch(new ToggleSwitch)
 {
     m_icon->setObjectName(u"icon"_s);
     m_icon->setFrameWidth(24);
@@ -40,13 +42,9 @@ SmartRow::SmartRow(FritzModel& model, const SmartDevice& device, QWidget* parent
     m_setting->setObjectName(u"setting"_s);
     m_switch->setObjectName(u"switch"_s);
 
-    auto* minus = new SymbolButton(u"minus"_s);
-    auto* plus = new SymbolButton(u"plus"_s);
-    minus->setObjectName(u"minus"_s);
-    plus->setObjectName(u"plus"_s);
-    minus->setAccessibleName(u"Temperatur senken"_s);
-    plus->setAccessibleName(u"Temperatur erhöhen"_s);
-    for (auto* button : {minus, plus}) {
+    m_minus->setObjectName(u"minus"_s);
+    m_plus->setObjectName(u"plus"_s);
+    for (auto* button : {m_minus, m_plus}) {
         button->setFlat(true);
         button->setSmall();
         button->setFocusPolicy(Qt::TabFocus);
@@ -57,9 +55,9 @@ SmartRow::SmartRow(FritzModel& model, const SmartDevice& device, QWidget* parent
     auto* stepper = new QHBoxLayout(m_stepper);
     stepper->setContentsMargins(0, 0, 0, 0);
     stepper->setSpacing(2);
-    stepper->addWidget(minus);
+    stepper->addWidget(m_minus);
     stepper->addWidget(m_setting);
-    stepper->addWidget(plus);
+    stepper->addWidget(m_plus);
 
     // The two lines stay together in the middle of a row taller than they are.
     auto* texts = new TextColumn;
@@ -79,11 +77,11 @@ SmartRow::SmartRow(FritzModel& model, const SmartDevice& device, QWidget* parent
     row->addWidget(m_switch);
 
     // Each press starts from the target the router last reported.
-    connect(minus, &QPushButton::clicked, this, [this] {
+    connect(m_minus, &QPushButton::clicked, this, [this] {
         if (m_device.hkrSet)
             m_model.setHeating(m_device, minusValue(*m_device.hkrSet));
     });
-    connect(plus, &QPushButton::clicked, this, [this] {
+    connect(m_plus, &QPushButton::clicked, this, [this] {
         if (m_device.hkrSet)
             m_model.setHeating(m_device, plusValue(*m_device.hkrSet));
     });
@@ -105,8 +103,15 @@ void SmartRow::display(const SmartDevice& device)
     m_icon->setSymbol(symbol(device));
     m_icon->setTone(tone(device));
     m_name->setText(RouterText::oneLine(device.name));
-    m_switch->setAccessibleName(m_name->text());
-    m_stepper->setAccessibleName(m_name->text());
+    const QString name = m_name->text();
+    m_switch->setAccessibleName(name);
+    m_stepper->setAccessibleName(name);
+    // Read alone, each button says which device it sets.
+    const auto forDevice = [&name](const QString& action) {
+        return name.isEmpty() ? action : action + u", "_s + name;
+    };
+    m_minus->setAccessibleName(forDevice(u"Temperatur senken"_s));
+    m_plus->setAccessibleName(forDevice(u"Temperatur erhöhen"_s));
     m_measurements->setText(measurementLine(device));
     // The first control that applies: absent, thermostat, plug, none.
     const bool absent = !device.present;

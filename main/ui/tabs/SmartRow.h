@@ -44,6 +44,8 @@ private:
     ElidedText* m_measurements;
     Text* m_absent;
     QWidget* m_stepper;
+    SymbolButton* m_minus;
     Text* m_setting;
+    SymbolButton* m_plus;
     ToggleSwitch* m_switch;
 };

@@ -71,8 +71,11 @@ void TAMRow::setMessage(const TAMMessage& message, bool playing)
     }
     m_when->setText(when(message));
     m_play->setAccessibleName(playing ? u"Stoppen"_s : u"Abspielen"_s);
-    // Which message the buttons act on, for a screen reader that reads the buttons alone.
+    // Which message the buttons act on, for a screen reader that reads the buttons alone; what
+    // colour and weight show, in words.
+    const QString which =
+        m_caller->text() + u", "_s + m_when->text() + (message.isNew ? u", neu"_s : QString());
     for (SymbolButton* button : {m_play, m_callBack, m_delete})
-        button->setAccessibleDescription(m_caller->text() + u", "_s + m_when->text());
+        button->setAccessibleDescription(which);
     m_callBack->setVisible(!PhoneNumber::dialable(message.number).isEmpty());
 }

@@ -28,7 +28,7 @@ WLANRow::WLANRow(FritzModel& model, OpenWindow openWindow, QWidget* parent)
     m_qr->setFlat(true);
     m_qr->setIconSize(QSize(14, 14));
     m_qr->setTone(Look::Tone::Accent);
-    // The tooltip doubles as the description: the name is the network, as the switch's is.
+    // The tooltip doubles as the description; the name says whose code it shows.
     m_qr->setToolTip(u"QR-Code zum Verbinden"_s);
     m_switch->setObjectName(u"switch"_s);
 
@@ -55,9 +55,9 @@ void WLANRow::setWLAN(const WLANInfo& wlan)
     // The bands of one network share its name; a screen reader tells them apart as the row does.
     QStringList shown{m_ssid->text(), m_band->text()};
     shown.removeAll(QString());
-    const QString name = shown.join(u", "_s);
-    m_switch->setAccessibleName(name);
-    m_qr->setAccessibleName(name);
+    const QString network = shown.join(u", "_s);
+    m_switch->setAccessibleName(network);
+    m_qr->setAccessibleName(network.isEmpty() ? u"QR-Code"_s : u"QR-Code für "_s + network);
     m_qr->setEnabled(wlan.enabled);
     m_switch->setOn(wlan.enabled);
 }
