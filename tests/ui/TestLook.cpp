@@ -1,5 +1,6 @@
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
+#include "ui/look/DesignSize.h"
 #include "ui/look/Look.h"
 #include "ui/widgets/Row.h"
 #include "ui/widgets/Section2.h"
@@ -117,6 +118,28 @@ private slots:
         QFETCH(double, stored);
         QFETCH(double, bounded);
         QCOMPARE(Look::boundedOpacity(stored), bounded);
+    }
+
+    // Sizes of the design grow with a desktop font larger than its 13 pixels, in proportion and
+    // rounded up, and stay at 13 pixels and below.
+    void designSizes_data()
+    {
+        QTest::addColumn<int>("body");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("scaled");
+        QTest::newRow("smaller font") << 12 << 370 << 370;
+        QTest::newRow("design's font") << 13 << 370 << 370;
+        QTest::newRow("15 px") << 15 << 370 << 427;
+        QTest::newRow("twice") << 26 << 370 << 740;
+        QTest::newRow("a whole result") << 15 << 13 << 15;
+        QTest::newRow("nothing") << 20 << 0 << 0;
+    }
+    void designSizes()
+    {
+        QFETCH(int, body);
+        QFETCH(int, size);
+        QFETCH(int, scaled);
+        QCOMPARE(DesignSize::scaled(size, body), scaled);
     }
 
     void appearanceModes_data()

@@ -166,11 +166,14 @@ private slots:
         // Scrolled to the end, the last row shows whole and ends at the list's edge when it
         // scrolls: there is no gap after it to scroll to.
         bar->setValue(bar->maximum());
-        const int end = view.rowRect(count - 1).top() + pitch - HostRow::rowGap;
+        const int gap = static_cast<const HostRow*>(list->itemDelegate())->rowGap();
+        const int end = view.rowRect(count - 1).top() + pitch - gap;
+        // What shows of the rows, without the room the list keeps above and below for the ring.
+        const int shown = list->height() - list->ringReach().top() - list->ringReach().bottom();
         if (count > 8)
-            QCOMPARE(end, list->height());
+            QCOMPARE(end, shown);
         else
-            QVERIFY(end <= list->height());
+            QVERIFY(end <= shown);
     }
 
     void wlanRow_data()

@@ -1,13 +1,22 @@
+#include "devmodes/SampleData.h"
 #include "model/FritzModel.h"
+#include "model/Settings.h"
+#include "support/DesktopFont.h"
+#include "support/DrawnText.h"
 #include "support/SettingsSandbox.h"
 #include "support/ViewShots.h"
 #include "support/WithinWidth.h"
 #include "ui/look/Look.h"
 #include "ui/menu/ActiveCallRow.h"
+#include "ui/menu/MenuTab.h"
+#include "ui/menu/MenuView.h"
 #include "ui/popup/CallPopupView.h"
+#include "ui/tabs/CallRow.h"
 #include "ui/tabs/NetworkTab.h"
 #include "ui/tabs/PhoneTab.h"
 #include "ui/tabs/SmartHomeTab.h"
+#include "ui/widgets/ContentWindow.h"
+#include "ui/widgets/RowList.h"
 #include "ui/widgets/Section2.h"
 #include "ui/widgets/Text.h"
 
@@ -15,7 +24,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -146,7 +154,7 @@ Picture picture(Place place, const QString& text, bool bare = false)
 {
     FritzModel model;
     const Showing shown = showing(model, place, text);
-    shown.view->setFixedWidth(342);
+    shown.view->setFixedWidth(MenuView::contentWidth());
     QString line;
     if (!shown.label.isEmpty()) {
         auto* label = shown.view->findChild<Text*>(shown.label);
@@ -297,7 +305,7 @@ private slots:
             {"pop-up, origin", Place::popupOrigin, Style::Callout, QFont::Normal, Tone::Secondary},
             {"section, title", Place::sectionTitle, Style::Caption2, QFont::DemiBold, Tone::Secondary},
         };
-        for (const int base : {0, 13, 14, 16})
+        for (const int base : {0, 12, 13, 14, 15, 16, 17, 18, 19, 20})
             for (const auto& p : places)
                 for (const QString& text : {u"ÉÅÖ Österreich"_s, u"Ågot È"_s, u"gjpqy"_s})
                     QTest::addRow("%s: %s%s", p.name, qPrintable(text),
@@ -314,13 +322,7 @@ private slots:
         QFETCH(QFont::Weight, weight);
         QFETCH(Look::Tone, tone);
         QFETCH(QString, text);
-        const QFont desktop = QApplication::font();
-        const auto restore = qScopeGuard([&desktop] { QApplication::setFont(desktop); });
-        if (base) {
-            QFont larger = desktop;
-            larger.setPixelSize(base);
-            QApplication::setFont(larger);
-        }
+        const auto restore = desktopFontOf(base);
         QFont font = Look::font(style);
         font.setWeight(weight);
         const Picture shown = picture(place, text);
@@ -339,6 +341,72 @@ private slots:
         QVERIFY(paper.isValid());
         QCOMPARE(rowsDiffering(shown.image, blank),
                  rowsInked(painted ? text : shown.line, font, Look::color(tone, surface.palette()), paper));
+    }
+
+    // Every text of the menu shows whole, in each tab, with the sample data: none shortened with
+    // "…", none cut by the edge of what draws it (a button, the tab bar, a list scrolled to its
+    // top), none beyond the menu's edge, from a desktop font smaller than the design's to a large
+    // one.
+    void menuTextShowsWhole_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<MenuTab>("tab");
+        for (int base = 12; base <= 20; ++base)
+            for (const MenuTab tab : MenuTabs::allCases)
+                QTest::addRow("%s, %d px", qPrintable(MenuTabs::rawValue(tab)), base) << base << tab;
+    }
+    void menuTextShowsWhole()
+    {
+        QFETCH(int, base);
+        QFETCH(MenuTab, tab);
+        const auto restore = desktopFontOf(base);
+        FritzModel model;
+        SampleData::fill(model);
+        SampleData::ringSampleCall(model);
+        model.setMonitorState(CallMonitor::State::connected());
+        model.setLastMessage(u"WLAN „Zuhause-Gast“: eingeschaltet"_s);
+        Settings::shared().setValue(MenuTabs::settingKey, MenuTabs::rawValue(tab));
+        MenuView view(model, [](const QString&) {});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        ContentWindow::settle(view);
+        view.setFixedSize(ContentWindow::fitting(view));
+        QTest::qWait(20);
+        QCOMPARE(MenuView::selectedTab(), tab);
+        const QStringList cut = textsNotWhole(&view) + partsBeyondTheEdge(&view);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_s)));
+    }
+
+    // At the design's body text and below, the menu and its rows keep the sizes they are designed
+    // with; at a larger one they grow in the same proportion.
+    void designedSizes_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<QList<int>>("sizes"); // menu, call row, call list, smart row, stepper, device list
+        QTest::newRow("12 px") << 12 << QList<int>{370, 36, 220, 52, 40, 230};
+        QTest::newRow("13 px") << 13 << QList<int>{370, 36, 220, 52, 40, 230};
+        QTest::newRow("15 px") << 15 << QList<int>{427, 42, 254, 60, 47, 266};
+        QTest::newRow("20 px") << 20 << QList<int>{570, 56, 339, 80, 62, 354};
+    }
+    void designedSizes()
+    {
+        QFETCH(int, base);
+        QFETCH(QList<int>, sizes);
+        const auto restore = desktopFontOf(base);
+        FritzModel model;
+        SampleData::fill(model);
+        MenuView menu(model, [](const QString&) {});
+        SmartHomeTab smart(model);
+        NetworkTab network(model, [](const QString&) {});
+        const auto* hosts = network.findChild<RowList*>(u"hosts"_s);
+        const QMargins ring = hosts->ringReach();
+        const QList<int> shown{menu.width(),
+                               CallRow::pitch(),
+                               PhoneTab::callListHeight(10),
+                               SmartHomeTab::listHeight(1),
+                               smart.findChild<Text*>(u"setting"_s)->width(),
+                               hosts->height() - ring.top() - ring.bottom()};
+        QCOMPARE(shown, sizes);
     }
 };
 

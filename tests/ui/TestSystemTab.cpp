@@ -7,6 +7,7 @@
 #include "ui/look/DateText.h"
 #include "ui/tabs/OutageRow.h"
 #include "ui/tabs/SystemTab.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Row.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
@@ -346,7 +347,8 @@ private slots:
         QCOMPARE(urls, opened);
     }
 
-    // The borderless "Leeren" ends where the values below it end.
+    // The borderless "Leeren" ends where the values below it end, its text inside by the room of
+    // the focus ring drawn along its edge.
     void clearLinesUpWithTheValues()
     {
         FritzModel model;
@@ -359,7 +361,7 @@ private slots:
             return widget->mapTo(&tab, QPoint(widget->width(), 0)).x();
         };
         const auto* clear = tab.findChild<QPushButton*>(u"clear"_s);
-        QCOMPARE(clear->width(), clear->fontMetrics().horizontalAdvance(u"Leeren"_s));
+        QCOMPARE(clear->width(), clear->fontMetrics().horizontalAdvance(u"Leeren"_s) + 2 * FocusRing::room);
         QCOMPARE(rightEdge(clear), rightEdge(tab.findChild<Row*>(u"installed"_s)->valueText()));
         QCOMPARE(rightEdge(clear),
                  rightEdge(tab.findChild<OutageRow*>(u"outage-0"_s)->findChild<Text*>(u"duration"_s)));

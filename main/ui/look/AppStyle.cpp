@@ -2,6 +2,7 @@
 
 #include "ui/look/Look.h"
 
+#include <QCheckBox>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -25,6 +26,10 @@ void AppStyle::polish(QWidget* widget)
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
 {
+    // A check box shows the focus on its box; the style's frame around the label would lie over
+    // the text.
+    if (element == PE_FrameFocusRect && qobject_cast<const QCheckBox*>(widget))
+        return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     const bool focusEdge = option->state.testFlags(State_HasFocus | State_KeyboardFocusChange);
     if (element != PE_IndicatorCheckBox || focusEdge || !Look::isDark(option->palette))

@@ -2,6 +2,7 @@
 
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
+#include "ui/look/DesignSize.h"
 #include "ui/popup/Avatar.h"
 #include "ui/popup/CallPopupView.h"
 #include "ui/widgets/ElidedText.h"
@@ -15,7 +16,7 @@
 using namespace Qt::StringLiterals;
 
 ActiveCallRow::ActiveCallRow(FritzModel& m, QWidget* parent)
-    : QWidget(parent), m_model(m), m_avatar(new Avatar(32)), m_name(new ElidedText),
+    : QWidget(parent), m_model(m), m_avatar(new Avatar(DesignSize::scaled(32))), m_name(new ElidedText),
       m_status(new ElidedText(Look::TextStyle::Caption, Look::Tone::Secondary)),
       m_hangup(new SymbolButton({}, u"Auflegen"_s))
 {
@@ -31,7 +32,8 @@ ActiveCallRow::ActiveCallRow(FritzModel& m, QWidget* parent)
     lines->addLine(m_name);
     lines->addLine(m_status);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
+    const int padding = DesignSize::scaled(8);
+    row->setContentsMargins(padding, padding, padding, padding);
     row->addWidget(m_avatar);
     row->addLayout(lines, 1);
     row->addWidget(m_hangup);

@@ -1,6 +1,7 @@
 #include "ui/menu/MenuFooter.h"
 
 #include "ui/desktop/RouterWeb.h"
+#include "ui/look/DesignSize.h"
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/Text.h"
 #include "ui/widgets/ViewRefresh.h"
@@ -19,7 +20,7 @@ MenuFooter::MenuFooter(FritzModel& m, OpenWindow openWindow, QWidget* parent)
     m_status->setWordWrap(true);
     auto* monitor = new QHBoxLayout;
     monitor->setSpacing(6);
-    monitor->addWidget(new SymbolView(u"phone.connection"_s, Look::Tone::Primary, 12));
+    monitor->addWidget(new SymbolView(u"phone.connection"_s, Look::Tone::Primary, DesignSize::scaled(12)));
     monitor->addWidget(m_status, 1);
 
     auto* settings = new QPushButton(u"Einstellungen …"_s);

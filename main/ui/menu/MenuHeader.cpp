@@ -3,6 +3,7 @@
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
 #include "model/Settings.h"
+#include "ui/look/DesignSize.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/Spinner.h"
@@ -22,14 +23,14 @@ MenuHeader::MenuHeader(FritzModel& m, QWidget* parent)
     : QWidget(parent), m_model(m), m_name(new ElidedText(Look::TextStyle::Headline)),
       m_firmware(new ElidedText(Look::TextStyle::Caption, Look::Tone::Secondary)),
       m_update(new Text(u"· Update verfügbar"_s, Look::TextStyle::Caption, Look::Tone::Orange)),
-      m_busy(new Spinner), m_moon(new SymbolView(u"moon.fill"_s, Look::Tone::Indigo, 14)),
+      m_busy(new Spinner), m_moon(new SymbolView(u"moon.fill"_s, Look::Tone::Indigo, DesignSize::scaled(14))),
       m_minute(new QTimer(this))
 {
     m_name->setObjectName(u"modelName"_s);
     m_firmware->setObjectName(u"firmware"_s);
     m_update->setObjectName(u"update"_s);
     m_busy->setObjectName(u"busy"_s);
-    m_busy->setFixedSize(16, 16);
+    m_busy->setFixedSize(DesignSize::scaled(16), DesignSize::scaled(16));
     m_moon->setObjectName(u"dnd"_s);
     Accessibility::setHelp(m_moon, u"Nicht stören ist aktiv"_s);
     auto* reload = new SymbolButton(u"arrow.clockwise"_s);
@@ -49,7 +50,7 @@ MenuHeader::MenuHeader(FritzModel& m, QWidget* parent)
     lines->addLayout(details);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new SymbolView(u"wifi.router"_s, Look::Tone::Primary, 20));
+    row->addWidget(new SymbolView(u"wifi.router"_s, Look::Tone::Primary, DesignSize::scaled(20)));
     row->addLayout(lines, 1);
     row->addWidget(m_busy);
     row->addWidget(m_moon);

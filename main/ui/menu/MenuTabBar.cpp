@@ -2,6 +2,8 @@
 
 #include "ui/menu/MenuTabButton.h"
 #include "ui/widgets/Accessibility.h"
+#include "ui/widgets/FocusRing.h"
+#include "ui/widgets/Overhang.h"
 
 #include <QHBoxLayout>
 
@@ -17,7 +19,11 @@ MenuTabBar::MenuTabBar(QWidget* parent) : QWidget(parent), m_row(new QHBoxLayout
 {
     Accessibility::describe<MenuTabBar, TabListAccessible>();
     m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(4);
+    // Wide enough for the focus rings that the tabs draw in it.
+    m_row->setSpacing(2 * FocusRing::width);
+    // The first and last tabs' rings reach past the bar, as its tabs reach past their places.
+    const int ring = FocusRing::width;
+    setContentsMargins(ring, ring, ring, ring);
 }
 
 void MenuTabBar::setTabs(const QList<MenuTab>& tabs)
@@ -33,7 +39,8 @@ void MenuTabBar::setTabs(const QList<MenuTab>& tabs)
         button->setDot(tab == MenuTab::phone && m_phoneDot);
         connect(button, &MenuTabButton::clicked, this, [this, tab] { emit picked(tab); });
         connect(button, &MenuTabButton::stepRequested, this, [this, button](int by) { step(button, by); });
-        m_row->addWidget(button, 1);
+        Overhang::addWidget(m_row, button);
+        m_row->setStretch(m_row->count() - 1, 1);
         button->show();
         m_buttons << button;
     }

@@ -10,7 +10,8 @@ class QHBoxLayout;
 
 // The menu's row of tab buttons, sharing the width equally: symbol over title, the selected one
 // tinted, and a red dot on the phone tab while messages are new. The arrow keys pick the
-// neighbouring tab and move the focus along.
+// neighbouring tab and move the focus along. The focus ring of the first and last tabs lies in
+// the bar's contents margins, beyond the place its layout gives it (see Overhang).
 class MenuTabBar : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "ui/menu/MenuTabButton.h"
 
+#include "ui/look/DesignSize.h"
 #include "ui/look/Look.h"
 #include "ui/look/Symbols.h"
 #include "ui/widgets/Accessibility.h"
@@ -11,10 +12,15 @@
 #include <cmath>
 
 namespace {
+// Sizes of the design, grown with the desktop's font.
 constexpr int padding = 5;
 constexpr int symbolSize = 16;
 constexpr int spacing = 2;
 constexpr int dotSize = 7;
+// How far the dot stands right of the symbol's right edge and above its top.
+constexpr int dotRight = 5;
+constexpr int dotUp = 2;
+constexpr int radius = 7;
 
 class TabAccessible : public Accessibility::Clickable
 {
@@ -50,6 +56,10 @@ MenuTabButton::MenuTabButton(MenuTab tab, QWidget* parent) : QAbstractButton(par
     // Tab stops at the selected tab only; the arrow keys go on from there.
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The focus ring goes around the tab, in the spacing of the bar: a title as wide as the tab
+    // keeps clear of it.
+    const int ring = FocusRing::width;
+    setContentsMargins(ring, ring, ring, ring);
 }
 
 void MenuTabButton::setSelected(bool selected)
@@ -85,13 +95,17 @@ QFont MenuTabButton::titleFont() const
 QSize MenuTabButton::sizeHint() const
 {
     const QFontMetrics metrics(titleFont());
-    return {std::max(symbolSize, metrics.horizontalAdvance(text())) + 2 * padding,
-            padding + symbolSize + spacing + metrics.height() + padding};
+    const int pad = DesignSize::scaled(padding);
+    const int symbol = DesignSize::scaled(symbolSize);
+    const QSize content(std::max(symbol, metrics.horizontalAdvance(text())) + 2 * pad,
+                        pad + symbol + DesignSize::scaled(spacing) + metrics.height() + pad);
+    return content.grownBy(contentsMargins());
 }
 
 QSize MenuTabButton::minimumSizeHint() const
 {
-    return {symbolSize + 2 * padding, sizeHint().height()};
+    const int content = DesignSize::scaled(symbolSize) + 2 * DesignSize::scaled(padding);
+    return {content + contentsMargins().left() + contentsMargins().right(), sizeHint().height()};
 }
 
 void MenuTabButton::paintEvent(QPaintEvent*)
@@ -100,27 +114,33 @@ void MenuTabButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette surface = palette();
     const QColor tint = Look::color(m_selected ? Look::Tone::Accent : Look::Tone::Secondary, surface);
+    const QRect tab = contentsRect();
     if (m_selected) {
         QColor fill = Look::color(Look::Tone::Accent, surface);
         fill.setAlphaF(0.18f);
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 7, 7);
+        shape.addRoundedRect(QRectF(tab), radius, radius);
         painter.fillPath(shape, fill);
     }
     if (FocusRing::shown(*this))
-        FocusRing::paint(&painter, QRectF(rect()), 7, surface);
-    const QRect icon((width() - symbolSize) / 2, padding, symbolSize, symbolSize);
-    Symbols::paint(&painter, icon, MenuTabs::icon(m_tab), symbolSize, tint);
+        FocusRing::paint(&painter, QRectF(rect()), radius + FocusRing::width, surface);
+    const int pad = DesignSize::scaled(padding);
+    const int symbol = DesignSize::scaled(symbolSize);
+    const int dot = DesignSize::scaled(dotSize);
+    const QRect icon(tab.x() + (tab.width() - symbol) / 2, tab.y() + pad, symbol, symbol);
+    Symbols::paint(&painter, icon, MenuTabs::icon(m_tab), symbol, tint);
     if (m_dot) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Look::color(Look::Tone::Red, surface));
-        painter.drawEllipse(QRectF(icon.right() + 1 - dotSize + 5, icon.top() - 2, dotSize, dotSize));
+        painter.drawEllipse(QRectF(icon.right() + 1 - dot + DesignSize::scaled(dotRight),
+                                   icon.top() - DesignSize::scaled(dotUp), dot, dot));
     }
     painter.setFont(titleFont());
     painter.setPen(tint);
-    const QRect title(0, icon.bottom() + 1 + spacing, width(),
-                      height() - icon.bottom() - 1 - spacing - padding);
-    painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop, text());
+    const int titleTop = icon.bottom() + 1 + DesignSize::scaled(spacing);
+    const QRect title(tab.x(), titleTop, tab.width(), tab.bottom() + 1 - pad - titleTop);
+    // Not clipped to the line: marks above capitals reach past the font's ascent.
+    painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, text());
 }
 
 void MenuTabButton::keyPressEvent(QKeyEvent* event)

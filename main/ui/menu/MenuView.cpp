@@ -3,6 +3,7 @@
 #include "model/FritzModel.h"
 #include "model/Settings.h"
 #include "ui/look/Backdrop.h"
+#include "ui/look/DesignSize.h"
 #include "ui/menu/ActiveCallRow.h"
 #include "ui/menu/MenuFooter.h"
 #include "ui/menu/MenuHeader.h"
@@ -14,6 +15,7 @@
 #include "ui/tabs/SystemTab.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/FittingScrollArea.h"
+#include "ui/widgets/Overhang.h"
 #include "ui/widgets/SymbolView.h"
 #include "ui/widgets/Text.h"
 #include "ui/widgets/ViewRefresh.h"
@@ -24,8 +26,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int menuWidth = 370;
-constexpr int padding = 14;
+constexpr int designWidth = 370;
+constexpr int designPadding = 14;
 
 // A symbol before a text that may wrap, as a label of the design.
 QWidget* labelled(const QString& symbol, Look::Tone tone, Text* text)
@@ -46,12 +48,13 @@ MenuView::MenuView(FritzModel& m, OpenWindow openWindow, QWidget* parent)
       m_contentArea(new FittingScrollArea),
       m_messageText(new Text(Look::TextStyle::Caption, Look::Tone::Secondary))
 {
-    setFixedWidth(menuWidth);
+    const int padding = DesignSize::scaled(designPadding);
+    setFixedWidth(menuWidth());
     m_messageText->setObjectName(u"message"_s);
     m_message = labelled(u"info.circle"_s, Look::Tone::Secondary, m_messageText);
     m_message->hide();
     m_contentArea->setObjectName(u"content"_s);
-    m_contentArea->setFixedWidth(menuWidth - 2 * padding);
+    m_contentArea->setFixedWidth(contentWidth());
 
     auto* backdrop = new Backdrop;
     auto* stack = new QVBoxLayout(backdrop);
@@ -64,7 +67,11 @@ MenuView::MenuView(FritzModel& m, OpenWindow openWindow, QWidget* parent)
         QSizePolicy policy = row->sizePolicy();
         policy.setVerticalPolicy(QSizePolicy::Fixed);
         row->setSizePolicy(policy);
-        stack->addWidget(row);
+        // The tab bar's focus ring lies in the spacing around it.
+        if (row == m_tabBar)
+            Overhang::addWidget(stack, row);
+        else
+            stack->addWidget(row);
     }
     stack->insertWidget(int(fixedRows.indexOf(m_tabBar)) + 1, m_contentArea);
     auto* whole = new QVBoxLayout(this);
@@ -82,6 +89,16 @@ MenuView::MenuView(FritzModel& m, OpenWindow openWindow, QWidget* parent)
         if (key == MenuTabs::settingKey)
             refresher->schedule();
     });
+}
+
+int MenuView::menuWidth()
+{
+    return DesignSize::scaled(designWidth);
+}
+
+int MenuView::contentWidth()
+{
+    return menuWidth() - 2 * DesignSize::scaled(designPadding);
 }
 
 MenuView::Gate MenuView::needsAuth(bool hasPassword, const std::optional<QString>& authError)

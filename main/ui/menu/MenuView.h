@@ -28,6 +28,10 @@ public:
     static MenuTab selectedTab();
     // The tab bar's entries: all tabs, the smart home only while the router reports devices.
     QList<MenuTab> tabs() const;
+    // The menu's width and the width it gives the tabs' content, as designed, grown with a
+    // larger desktop font.
+    static int menuWidth();
+    static int contentWidth();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -5,6 +5,7 @@
 #include "model/PhoneNumber.h"
 #include "model/RouterText.h"
 #include "ui/desktop/Clipboard.h"
+#include "ui/look/DesignSize.h"
 #include "ui/popup/Avatar.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
@@ -24,6 +25,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// Sizes of the design, grown with the desktop's font.
 constexpr int panelWidth = 340;
 constexpr int padding = 16;
 constexpr int circle = 54;
@@ -36,7 +38,7 @@ SymbolButton* symbolButton(const QString& name, const QString& symbol, Look::Ton
     button->setObjectName(name);
     button->setFlat(true);
     button->setSmall();
-    button->setIconSize(QSize(buttonSymbol, buttonSymbol));
+    button->setIconSize(QSize(DesignSize::scaled(buttonSymbol), DesignSize::scaled(buttonSymbol)));
     button->setTone(tone);
     // The panel never takes the keyboard focus from the application the user works in.
     button->setFocusPolicy(Qt::NoFocus);
@@ -46,8 +48,8 @@ SymbolButton* symbolButton(const QString& name, const QString& symbol, Look::Ton
 } // namespace
 
 CallPopupView::CallPopupView(FritzModel& m, QWidget* parent)
-    : Backdrop(16, parent), m_model(m), m_badge(new QWidget), m_avatar(new Avatar(48)),
-      m_symbol(new SymbolView({}, Look::Tone::Green, 22)),
+    : Backdrop(16, parent), m_model(m), m_badge(new QWidget), m_avatar(new Avatar(DesignSize::scaled(48))),
+      m_symbol(new SymbolView({}, Look::Tone::Green, DesignSize::scaled(22))),
       m_status(new Text(Look::TextStyle::Caption, Look::Tone::Secondary)),
       m_name(new ElidedText(Look::TextStyle::Title3)),
       m_detail(new ElidedText(Look::TextStyle::Callout, Look::Tone::Secondary)),
@@ -57,8 +59,8 @@ CallPopupView::CallPopupView(FritzModel& m, QWidget* parent)
       m_copy(symbolButton(u"copy"_s, u"doc.on.doc"_s, Look::Tone::Secondary, u"Nummer kopieren"_s)),
       m_pulse(new QVariantAnimation(this))
 {
-    setFixedWidth(panelWidth);
-    m_badge->setFixedSize(circle, circle);
+    setFixedWidth(DesignSize::scaled(panelWidth));
+    m_badge->setFixedSize(DesignSize::scaled(circle), DesignSize::scaled(circle));
     auto* badge = new QGridLayout(m_badge);
     badge->setContentsMargins(0, 0, 0, 0);
     badge->addWidget(m_avatar, 0, 0, Qt::AlignCenter);
@@ -95,7 +97,8 @@ CallPopupView::CallPopupView(FritzModel& m, QWidget* parent)
     });
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(padding, padding, padding, padding);
+    const int margin = DesignSize::scaled(padding);
+    row->setContentsMargins(margin, margin, margin, margin);
     row->setSpacing(14);
     row->addWidget(m_badge);
     row->addLayout(lines, 1);
@@ -228,7 +231,7 @@ QRectF CallPopupView::pulseCircle() const
         scale += (pulseScale - 1) *
                  QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(phase <= 1 ? phase : 2 - phase);
     }
-    const double diameter = circle * scale;
+    const double diameter = m_badge->width() * scale;
     const QPointF centre = QRectF(m_badge->geometry()).center();
     return {centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter};
 }

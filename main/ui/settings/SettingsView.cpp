@@ -5,6 +5,7 @@
 #include "model/RouterText.h"
 #include "model/Settings.h"
 #include "ui/desktop/Autostart.h"
+#include "ui/look/DesignSize.h"
 #include "ui/settings/AboutRow.h"
 #include "ui/settings/AppearanceSettings.h"
 #include "ui/settings/FormSection.h"
@@ -73,7 +74,7 @@ QLineEdit* field(const QString& name, const QString& placeholder)
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setPlaceholderText(placeholder);
-    edit->setFixedWidth(260);
+    edit->setFixedWidth(DesignSize::scaled(260));
     return edit;
 }
 } // namespace
@@ -81,7 +82,7 @@ QLineEdit* field(const QString& name, const QString& placeholder)
 SettingsView::SettingsView(FritzModel& m, QWidget* parent) : QWidget(parent), m_model(m)
 {
     setWindowTitle(u"Zorvane Einstellungen"_s);
-    setFixedWidth(designedSize.width());
+    setFixedWidth(sizeHint().width());
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -121,7 +122,7 @@ SettingsView::SettingsView(FritzModel& m, QWidget* parent) : QWidget(parent), m_
 
 QSize SettingsView::sizeHint() const
 {
-    return designedSize;
+    return {DesignSize::scaled(designedSize.width()), DesignSize::scaled(designedSize.height())};
 }
 
 FormSection* SettingsView::accessSection()

@@ -30,7 +30,7 @@ public:
     static QTime timeOfDay(int minutes);
     static int minutesOfDay(QTime time);
 
-    // Lower where the screen is (the form scrolls).
+    // Grown with a larger desktop font; lower where the screen is (the form scrolls).
     static constexpr QSize designedSize{480, 700};
     QSize sizeHint() const override;
 

@@ -5,7 +5,9 @@
 #include "model/NumberInfo.h"
 #include "model/PhoneNumber.h"
 #include "model/RouterText.h"
+#include "ui/look/DesignSize.h"
 #include "ui/tabs/CallListModel.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/RowPainter.h"
 
 #include <QFontMetricsF>
@@ -15,7 +17,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int gap = (CallRow::height - 30) / 2;
+// Of a row's height, what the row itself takes; the rest lies between rows.
+constexpr int shownHeight = 30;
 constexpr int symbolSize = 14;
 constexpr int buttonSize = 18;
 } // namespace
@@ -73,11 +76,23 @@ const CallEntry& CallRow::call(const QModelIndex& index)
     return static_cast<const CallListModel*>(index.model())->at(index.row());
 }
 
-QRect CallRow::dialButton(const QRect& row)
+int CallRow::pitch()
 {
-    const QRect content = row.adjusted(0, gap, 0, -gap);
-    return {content.right() + 1 - buttonSize, content.y() + (content.height() - buttonSize) / 2, buttonSize,
-            buttonSize};
+    return std::max(DesignSize::scaled(height), lines().extent() + 2 * FocusRing::room);
+}
+
+QRect CallRow::content(const QRect& row)
+{
+    // The focus ring goes along the row's edge: in the space between rows, and beside the date.
+    const int gap = (row.height() - DesignSize::scaled(shownHeight)) / 2;
+    return row.adjusted(0, gap, -FocusRing::room, -gap);
+}
+
+QRect CallRow::dialButton(const QRect& row) const
+{
+    const QRect inside = content(row);
+    const int size = DesignSize::scaled(buttonSize);
+    return {inside.right() + 1 - size, inside.y() + (inside.height() - size) / 2, size, size};
 }
 
 QList<RowDelegate::Button> CallRow::buttons(const QStyleOptionViewItem& option,
@@ -93,16 +108,18 @@ void CallRow::paint(QPainter* painter, const QStyleOptionViewItem& option, const
 {
     const CallEntry& entry = call(index);
     const QPalette& palette = option.palette;
-    const QRect row = option.rect.adjusted(0, gap, 0, -gap);
+    const QRect row = content(option.rect);
     painter->save();
     const Kind look = kind(entry.kind);
-    RowPainter::symbol(painter, QRect(row.x(), row.y(), symbolFrame, row.height()), look.symbol, look.tone,
-                       symbolSize, palette);
+    const int frame = DesignSize::scaled(symbolFrame);
+    RowPainter::symbol(painter, QRect(row.x(), row.y(), frame, row.height()), look.symbol, look.tone,
+                       DesignSize::scaled(symbolSize), palette);
 
     int trailing = row.right() + 1;
     if (showsDial(entry, option.state.testFlag(QStyle::State_MouseOver))) {
         const QRect button = dialButton(option.rect);
-        RowPainter::symbol(painter, button, u"phone.fill"_s, Look::Tone::Accent, symbolSize, palette);
+        RowPainter::symbol(painter, button, u"phone.fill"_s, Look::Tone::Accent,
+                           DesignSize::scaled(symbolSize), palette);
         trailing = button.x();
     } else {
         // However long the router's date, the caller keeps most of the row.
@@ -113,8 +130,12 @@ void CallRow::paint(QPainter* painter, const QStyleOptionViewItem& option, const
         RowPainter::line(painter, date, shown, m_caption, Look::Tone::Secondary, palette, Qt::AlignRight);
         trailing = date.x();
     }
-    const int left = row.x() + symbolFrame + spacing;
-    RowPainter::twoLines(painter, QRect(left, row.y(), std::max(0, trailing - spacing - left), row.height()),
+    // The lines' ink in the middle of the row, so the marks above the first keep clear of the ring.
+    const QRect& whole = option.rect;
+    const int top = whole.y() + (whole.height() - m_lines.extent()) / 2 + m_lines.ink.top();
+    const int gap = DesignSize::scaled(spacing);
+    const int left = row.x() + frame + gap;
+    RowPainter::twoLines(painter, QRect(left, top, std::max(0, trailing - gap - left), m_lines.height),
                          Caller::text(entry.name, entry.number), m_callout, details(entry), m_caption,
                          palette);
     painter->restore();

@@ -13,11 +13,15 @@ class CallRow : public RowDelegate
 {
     Q_OBJECT
 public:
-    // Rows follow each other 36 apart: 30 for the row, 6 between rows.
+    // Rows follow each other 36 apart: 30 for the row, 6 between rows (sizes of the design,
+    // grown with the desktop's font).
     static constexpr int height = 36;
     // The frame of the kind symbol and the space after it, where the text begins.
     static constexpr int symbolFrame = 18;
     static constexpr int spacing = 8;
+    // How far apart rows follow each other at the desktop's font: the design's height grown
+    // with it, and at least what the text needs with the focus ring clear of it.
+    static int pitch();
 
     explicit CallRow(FritzModel& model, QObject* parent = nullptr);
 
@@ -40,12 +44,14 @@ public:
 protected:
     // Pressed or asked about only where the pointer rests: the dial button of a call with a number.
     QList<Button> buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    int rowHeight() const override { return height; }
+    int rowHeight() const override { return pitch(); }
 
 private:
     static QStringList detailParts(const CallEntry& call);
     static const CallEntry& call(const QModelIndex& index);
-    static QRect dialButton(const QRect& row);
+    // The row's content: what the focus ring along the row's edge goes around.
+    static QRect content(const QRect& row);
+    QRect dialButton(const QRect& row) const;
 
     FritzModel& m_model;
 };

@@ -3,12 +3,12 @@
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
 #include "ui/desktop/Clipboard.h"
+#include "ui/look/DesignSize.h"
 #include "ui/tabs/HostFilter.h"
 #include "ui/tabs/HostListModel.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/RowPainter.h"
-#include "ui/widgets/TextColumn.h"
 
-#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <algorithm>
@@ -16,15 +16,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// Sizes of the design, grown with the desktop's font.
 constexpr int iconFrame = 18;
 constexpr int spacing = 8;
-constexpr int symbolSize = 14;
+constexpr int designSymbolSize = 14;
 constexpr int buttonSize = 18;
 } // namespace
 
 HostRow::HostRow(FritzModel& model, const HostListModel& hosts, const HostFilter& filter, QObject* parent)
-    : RowDelegate(parent), m_model(model), m_hosts(hosts), m_filter(filter),
-      m_lead(std::min(rowGap, TextColumn::inkRoom(m_callout).top()))
+    : RowDelegate(parent), m_model(model), m_hosts(hosts), m_filter(filter)
 {}
 
 QString HostRow::interfaceSymbol(const QString& iface)
@@ -84,26 +84,41 @@ QMenu* HostRow::menu(FritzModel& model, const NetHost& host, QWidget* parent)
 
 int HostRow::rowHeight() const
 {
-    return QFontMetrics(m_callout).height() + QFontMetrics(m_caption).height() + rowGap;
+    return m_lines.height + rowGap();
+}
+
+int HostRow::rowGap() const
+{
+    // The ring takes its room on either side of the text, and a pixel keeps it off the next row's.
+    const QMargins& ink = m_lines.ink;
+    return std::max(DesignSize::scaled(designGap), ink.top() + ink.bottom() + FocusRing::room + 1);
+}
+
+QRect HostRow::ringRect(const QRect& row) const
+{
+    return {row.x(), row.y() - FocusRing::room, row.width(), m_lines.extent() + 2 * FocusRing::room};
 }
 
 HostRow::Parts HostRow::parts(const QRect& row, const NetHost& host) const
 {
-    const QRect content = row.adjusted(0, m_lead, 0, m_lead - rowGap);
-    const auto button = [&content](int right) {
-        return QRect(right - buttonSize, content.y() + (content.height() - buttonSize) / 2, buttonSize,
-                     buttonSize);
+    // A row's text begins as far down as the marks above the name reach, in the gap above it:
+    // the list would cut them in its first row.
+    const QRect content(row.x(), row.y() + m_lines.ink.top(), row.width(), m_lines.height);
+    const int size = DesignSize::scaled(buttonSize);
+    const int gap = DesignSize::scaled(spacing);
+    const auto button = [&content, size](int right) {
+        return QRect(right - size, content.y() + (content.height() - size) / 2, size, size);
     };
     Parts p;
-    p.symbol = QRect(content.x(), content.y(), iconFrame, content.height());
+    p.symbol = QRect(content.x(), content.y(), DesignSize::scaled(iconFrame), content.height());
     p.star = button(content.right() + 1);
     int end = p.star.x();
     if (showsWake(host)) {
-        p.wake = button(end - spacing);
+        p.wake = button(end - gap);
         end = p.wake.x();
     }
-    const int left = p.symbol.right() + 1 + spacing;
-    p.lines = QRect(left, content.y(), std::max(0, end - spacing - left), content.height());
+    const int left = p.symbol.right() + 1 + gap;
+    p.lines = QRect(left, content.y(), std::max(0, end - gap - left), content.height());
     return p;
 }
 
@@ -119,6 +134,7 @@ void HostRow::paint(QPainter* painter, const QStyleOptionViewItem& option, const
     const QPalette& palette = option.palette;
     const Parts p = parts(option.rect, host);
     painter->save();
+    const int symbolSize = DesignSize::scaled(designSymbolSize);
     RowPainter::symbol(painter, p.symbol, interfaceSymbol(host.iface),
                        host.active ? Look::Tone::Green : Look::Tone::Secondary, symbolSize, palette);
     RowPainter::twoLines(painter, p.lines, RouterText::oneLine(host.name), m_callout, detail(host), m_caption,

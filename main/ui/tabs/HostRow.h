@@ -18,8 +18,8 @@ public:
     HostRow(FritzModel& model, const HostListModel& hosts, const HostFilter& filter,
             QObject* parent = nullptr);
 
-    // The space between two rows, part of the upper one's height.
-    static constexpr int rowGap = 5;
+    // The design's space between two rows, part of the upper one's height.
+    static constexpr int designGap = 5;
 
     static QString interfaceSymbol(const QString& iface);
     // The address and, for a guest, "Gast", joined by " · ".
@@ -33,9 +33,15 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
+    int rowHeight() const override;
+    // The design's gap grown with the font, and at least what a focus ring around one row needs
+    // to keep clear of its neighbours' text.
+    int rowGap() const override;
+    // Around the row's text, reaching into the gaps above and below it.
+    QRect ringRect(const QRect& row) const override;
+
 protected:
     QList<Button> buttons(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    int rowHeight() const override;
 
 private:
     struct Parts
@@ -51,8 +57,4 @@ private:
     FritzModel& m_model;
     const HostListModel& m_hosts;
     const HostFilter& m_filter;
-    // Room above the name for the marks of its capitals, which the list would cut in its first
-    // row, taken from the gap above. Below the list's last row it takes from the address line's
-    // descent, where addresses and "Gast" put no ink.
-    const int m_lead;
 };

@@ -1,6 +1,7 @@
 #include "ui/tabs/NetworkTab.h"
 
 #include "model/FritzModel.h"
+#include "ui/look/DesignSize.h"
 #include "ui/tabs/HostFilter.h"
 #include "ui/tabs/HostListModel.h"
 #include "ui/tabs/HostRow.h"
@@ -74,11 +75,10 @@ QWidget* NetworkTab::deviceSection()
     m_hostList->setObjectName(u"hosts"_s);
     m_hostList->setAccessibleName(u"Geräte"_s);
     m_hostList->setModel(m_filter);
-    m_hostList->setItemDelegate(delegate);
-    m_hostList->setFixedHeight(230);
-    m_hostList->setRowGap(HostRow::rowGap);
+    m_hostList->setRowDelegate(delegate);
+    m_hostList->setRowsHeight(DesignSize::scaled(230));
     m_hostList->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_devices->addWidget(m_hostList);
+    Overhang::addWidget(m_devices->content(), m_hostList, m_hostList->ringReach());
 
     auto* note = new Text(u"★ = Mitteilung, wenn das Gerät kommt oder geht"_s, Look::TextStyle::Caption2,
                           Look::Tone::Tertiary);

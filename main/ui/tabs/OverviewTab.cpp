@@ -4,6 +4,7 @@
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
 #include "model/Settings.h"
+#include "ui/look/DesignSize.h"
 #include "ui/look/RelativeDate.h"
 #include "ui/traffic/TrafficSection.h"
 #include "ui/widgets/ElidedText.h"
@@ -30,7 +31,8 @@ Row* namedRow(const QString& label, const QString& name)
 
 OverviewTab::OverviewTab(FritzModel& m, QWidget* parent)
     : QWidget(parent), m_model(m), m_unreachable(new QWidget),
-      m_unreachableText(new Text(Look::TextStyle::Callout, Look::Tone::Orange)), m_statusDot(new StatusDot),
+      m_unreachableText(new Text(Look::TextStyle::Callout, Look::Tone::Orange)),
+      m_statusDot(new StatusDot(Look::Tone::Gray, DesignSize::scaled(8))),
       m_statusText(new ElidedText(Look::TextStyle::Callout)),
       m_onlineSince(namedRow(u"Online seit"_s, u"onlineSince"_s)),
       m_externalIP(namedRow(u"Externe IP"_s, u"externalIP"_s)),
@@ -45,7 +47,8 @@ OverviewTab::OverviewTab(FritzModel& m, QWidget* parent)
     m_unreachableText->setObjectName(u"unreachableText"_s);
     auto* notice = new QHBoxLayout(m_unreachable);
     notice->setContentsMargins(0, 0, 0, 0);
-    notice->addWidget(new SymbolView(u"exclamationmark.triangle"_s, Look::Tone::Orange, 14));
+    notice->addWidget(
+        new SymbolView(u"exclamationmark.triangle"_s, Look::Tone::Orange, DesignSize::scaled(14)));
     notice->addWidget(m_unreachableText, 1);
 
     auto* statusValue = new QWidget;

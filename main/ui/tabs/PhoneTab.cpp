@@ -2,6 +2,7 @@
 
 #include "model/FritzModel.h"
 #include "model/Settings.h"
+#include "ui/look/DesignSize.h"
 #include "ui/tabs/CallListModel.h"
 #include "ui/tabs/CallRow.h"
 #include "ui/tabs/TAMRow.h"
@@ -52,7 +53,7 @@ PhoneTab::PhoneTab(FritzModel& model, QWidget* parent)
 
 int PhoneTab::callListHeight(qsizetype count)
 {
-    return int(std::min<qsizetype>(count * CallRow::height, 220));
+    return int(std::min<qsizetype>(count * CallRow::pitch(), DesignSize::scaled(220)));
 }
 
 QWidget* PhoneTab::dialer()
@@ -83,7 +84,7 @@ QWidget* PhoneTab::dialer()
     });
     auto* dnd = new QHBoxLayout;
     dnd->setSpacing(6);
-    dnd->addWidget(new SymbolView(u"moon"_s, Look::Tone::Primary, 13));
+    dnd->addWidget(new SymbolView(u"moon"_s, Look::Tone::Primary, DesignSize::scaled(13)));
     dnd->addWidget(new Text(u"Nicht stören"_s, Look::TextStyle::Callout));
     dnd->addSpacing(4);
     dnd->addWidget(m_dnd);
@@ -114,9 +115,9 @@ QWidget* PhoneTab::calls()
     m_callList->setObjectName(u"calls"_s);
     m_callList->setAccessibleName(u"Letzte Anrufe"_s);
     m_callList->setModel(m_calls);
-    m_callList->setItemDelegate(new CallRow(m_model, m_callList));
+    m_callList->setRowDelegate(new CallRow(m_model));
     section->addWidget(m_noCalls);
-    section->addWidget(m_callList);
+    Overhang::addWidget(section->content(), m_callList, m_callList->ringReach());
     return section;
 }
 
@@ -136,6 +137,6 @@ void PhoneTab::refresh()
     const auto& calls = m_model.recentCalls();
     m_noCalls->setVisible(calls.isEmpty());
     m_calls->setCalls(calls);
-    m_callList->setFixedHeight(callListHeight(calls.size()));
+    m_callList->setRowsHeight(callListHeight(calls.size()));
     m_callList->setVisible(!calls.isEmpty());
 }

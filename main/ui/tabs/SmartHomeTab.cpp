@@ -1,6 +1,7 @@
 #include "ui/tabs/SmartHomeTab.h"
 
 #include "model/FritzModel.h"
+#include "ui/look/DesignSize.h"
 #include "ui/tabs/SmartRow.h"
 #include "ui/widgets/FittingScrollArea.h"
 #include "ui/widgets/Section2.h"
@@ -17,7 +18,7 @@ SmartHomeTab::SmartHomeTab(FritzModel& model, QWidget* parent)
     list->setObjectName(u"rows"_s);
     list->setLayout(m_rows);
     m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(rowSpacing);
+    m_rows->setSpacing(DesignSize::scaled(rowSpacing));
 
     m_scroll->setObjectName(u"list"_s);
     m_scroll->setView(list);
@@ -36,7 +37,7 @@ SmartHomeTab::SmartHomeTab(FritzModel& model, QWidget* parent)
 
 int SmartHomeTab::listHeight(qsizetype count)
 {
-    return int(std::min<qsizetype>(rowPitch * count, 380));
+    return int(std::min<qsizetype>(DesignSize::scaled(rowPitch) * count, DesignSize::scaled(380)));
 }
 
 void SmartHomeTab::refresh()
@@ -54,7 +55,7 @@ void SmartHomeTab::refresh()
         else {
             row = new SmartRow(m_model, device);
             // Rows share the list's height, so a short list has no blank band below.
-            row->setMinimumHeight(rowPitch - rowSpacing);
+            row->setMinimumHeight(DesignSize::scaled(rowPitch) - DesignSize::scaled(rowSpacing));
         }
         row->setObjectName(u"row-"_s + device.id());
         byKey.insert(key, row);

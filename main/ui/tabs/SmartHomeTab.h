@@ -16,11 +16,11 @@ class SmartHomeTab : public QWidget
 public:
     explicit SmartHomeTab(FritzModel& model, QWidget* parent = nullptr);
 
-    // The list's height for `count` devices: 52 each, at most 380.
+    // The list's height for `count` devices: 52 each, at most 380 (grown with the desktop's font).
     static int listHeight(qsizetype count);
 
 private:
-    // The height the list gives each device, and the space between two rows.
+    // The height the list gives each device, and the space between two rows, as designed.
     static constexpr int rowPitch = 52;
     static constexpr int rowSpacing = 8;
 

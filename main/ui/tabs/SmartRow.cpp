@@ -3,6 +3,7 @@
 #include "model/Fmt.h"
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
+#include "ui/look/DesignSize.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
@@ -34,7 +35,7 @@ SmartRow::SmartRow(FritzModel& model, const SmartDevice& device, QWidget* parent
       m_switch(new ToggleSwitch)
 {
     m_icon->setObjectName(u"icon"_s);
-    m_icon->setFrameWidth(24);
+    m_icon->setFrameWidth(DesignSize::scaled(24));
     m_name->setObjectName(u"name"_s);
     m_measurements->setObjectName(u"measurements"_s);
     m_absent->setObjectName(u"absent"_s);
@@ -51,10 +52,10 @@ SmartRow::SmartRow(FritzModel& model, const SmartDevice& device, QWidget* parent
     }
     m_setting->setMonospacedDigits();
     m_setting->setAlignment(Qt::AlignCenter);
-    m_setting->setFixedWidth(40);
+    m_setting->setFixedWidth(DesignSize::scaled(40));
     auto* stepper = new QHBoxLayout(m_stepper);
     stepper->setContentsMargins(0, 0, 0, 0);
-    stepper->setSpacing(2);
+    stepper->setSpacing(DesignSize::scaled(2));
     stepper->addWidget(m_minus);
     stepper->addWidget(m_setting);
     stepper->addWidget(m_plus);
@@ -69,7 +70,7 @@ SmartRow::SmartRow(FritzModel& model, const SmartDevice& device, QWidget* parent
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(DesignSize::scaled(10));
     row->addWidget(m_icon);
     row->addLayout(texts, 1);
     row->addWidget(m_absent);

@@ -5,6 +5,7 @@
 #include "model/RouterText.h"
 #include "model/Settings.h"
 #include "ui/desktop/RouterWeb.h"
+#include "ui/look/DesignSize.h"
 #include "ui/tabs/OutageRow.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/Row.h"
@@ -98,7 +99,7 @@ SystemTab::SystemTab(FritzModel& model, OpenWindow openWindow, QWidget* parent)
     m_limitBar->setObjectName(u"limitBar"_s);
     m_limitBar->setRange(0, barSteps);
     m_limitBar->setTextVisible(false);
-    m_limitBar->setFixedHeight(6);
+    m_limitBar->setFixedHeight(DesignSize::scaled(6));
     m_limitText->setObjectName(u"limitText"_s);
     m_limit->addWidget(m_limitBar);
     m_limit->addWidget(m_limitText);

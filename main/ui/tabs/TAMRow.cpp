@@ -4,6 +4,7 @@
 #include "model/FritzModel.h"
 #include "model/PhoneNumber.h"
 #include "model/RouterText.h"
+#include "ui/look/DesignSize.h"
 #include "ui/tabs/CallRow.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/ElidedText.h"
@@ -25,7 +26,7 @@ TAMRow::TAMRow(FritzModel& model, QWidget* parent)
          {std::tuple(m_play, 20, Look::Tone::Accent), std::tuple(m_callBack, 14, Look::Tone::Accent),
           std::tuple(m_delete, 14, Look::Tone::Secondary)}) {
         button->setFlat(true);
-        button->setIconSize(QSize(size, size));
+        button->setIconSize(QSize(DesignSize::scaled(size), DesignSize::scaled(size)));
         button->setTone(tone);
     }
     m_play->setObjectName(u"play"_s);
@@ -37,10 +38,10 @@ TAMRow::TAMRow(FritzModel& model, QWidget* parent)
     Accessibility::setHelp(m_delete, u"Löschen"_s);
 
     // The text begins where the call rows' text does.
-    m_play->setFixedWidth(CallRow::symbolFrame);
+    m_play->setFixedWidth(DesignSize::scaled(CallRow::symbolFrame));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(CallRow::spacing);
+    row->setSpacing(DesignSize::scaled(CallRow::spacing));
     row->addWidget(m_play);
     row->addLayout(m_lines, 1);
     // The text's ink may reach past the row: the list lays the row out without it.

@@ -3,6 +3,7 @@
 #include "model/FritzModel.h"
 #include "model/RouterText.h"
 #include "model/Settings.h"
+#include "ui/look/DesignSize.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolView.h"
@@ -16,17 +17,17 @@ using namespace Qt::StringLiterals;
 
 WLANRow::WLANRow(FritzModel& model, OpenWindow openWindow, QWidget* parent)
     : QWidget(parent), m_model(model), m_openWindow(std::move(openWindow)),
-      m_symbol(new SymbolView(u"wifi"_s, Look::Tone::Secondary, 14)), m_lines(new TwoLines),
-      m_ssid(m_lines->title()), m_band(m_lines->detail()), m_qr(new SymbolButton(u"qrcode"_s)),
-      m_switch(new ToggleSwitch)
+      m_symbol(new SymbolView(u"wifi"_s, Look::Tone::Secondary, DesignSize::scaled(14))),
+      m_lines(new TwoLines), m_ssid(m_lines->title()), m_band(m_lines->detail()),
+      m_qr(new SymbolButton(u"qrcode"_s)), m_switch(new ToggleSwitch)
 {
     m_symbol->setObjectName(u"symbol"_s);
-    m_symbol->setFrameWidth(20);
+    m_symbol->setFrameWidth(DesignSize::scaled(20));
     m_ssid->setObjectName(u"ssid"_s);
     m_band->setObjectName(u"band"_s);
     m_qr->setObjectName(u"qr"_s);
     m_qr->setFlat(true);
-    m_qr->setIconSize(QSize(14, 14));
+    m_qr->setIconSize(QSize(DesignSize::scaled(14), DesignSize::scaled(14)));
     m_qr->setTone(Look::Tone::Accent);
     // The tooltip doubles as the description; the name says whose code it shows.
     m_qr->setToolTip(u"QR-Code zum Verbinden"_s);

@@ -1,14 +1,15 @@
 #include "ui/traffic/ChartSlot.h"
 
+#include "ui/look/DesignSize.h"
 #include "ui/look/Look.h"
 #include "ui/traffic/ChartLibrary.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
 
-ChartSlot::ChartSlot(int height, QWidget* parent) : QWidget(parent)
+ChartSlot::ChartSlot(int height, QWidget* parent) : QWidget(parent), m_height(height)
 {
-    setFixedHeight(height);
+    setFixedHeight(DesignSize::scaled(m_height));
     (new QVBoxLayout(this))->setContentsMargins(0, 0, 0, 0);
 }
 
@@ -51,7 +52,9 @@ void ChartSlot::showEvent(QShowEvent* event)
 void ChartSlot::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // The chart's colours come from the palette, its font from the application's.
+    // The chart's colours come from the palette, its font and height from the application's font.
+    if (event->type() == QEvent::FontChange)
+        setFixedHeight(DesignSize::scaled(m_height));
     if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) && m_drawn)
         restyle(style());
 }

@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-// The place of a traffic chart in its view, at the chart's height. The chart plugin draws the
+// The place of a traffic chart in its view, at the chart's height (as designed, grown with the
+// desktop's font). The chart plugin draws the
 // chart in it from the first time it is shown until its window closes; then the chart and, once
 // no other chart is left, the plugin are given up, until the slot is shown again.
 class ChartSlot : public QWidget
@@ -33,6 +34,7 @@ private:
     ChartStyle style() const;
     void release();
 
+    int m_height;
     QPointer<QWidget> m_drawn;
     QPointer<QWidget> m_window;
 };

@@ -1,6 +1,7 @@
 #include "ui/traffic/RateBar.h"
 
 #include "model/Fmt.h"
+#include "ui/look/DesignSize.h"
 #include "ui/widgets/Text.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ public:
     explicit RateBarTrack(const RateBar* bar) : m_bar(bar)
     {
         setObjectName(u"track"_s);
-        setFixedHeight(6);
+        setFixedHeight(DesignSize::scaled(6));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -52,7 +53,7 @@ RateBar::RateBar(const QString& label, double value, double max, Look::Tone colo
     m_rate->setObjectName(u"rate"_s);
     m_rate->setMonospacedDigits();
     // Fixed in both directions, a new rate does not lay the row out again.
-    m_rate->setFixedSize(92, m_rate->sizeHint().height());
+    m_rate->setFixedSize(DesignSize::scaled(92), m_rate->sizeHint().height());
     m_rate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* row = new QHBoxLayout(this);

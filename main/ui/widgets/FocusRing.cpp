@@ -16,9 +16,10 @@ void paint(QPainter* painter, const QRectF& rect, qreal radius, const QPalette& 
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(Look::color(tone, palette), 2));
+    painter->setPen(QPen(Look::color(tone, palette), width));
     painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+    const qreal middle = width / 2.0;
+    painter->drawRoundedRect(rect.adjusted(middle, middle, -middle, -middle), radius, radius);
     painter->restore();
 }
 

@@ -2,13 +2,14 @@
 
 #include <QBoxLayout>
 #include <QWidget>
+#include <optional>
 
 namespace {
 
 class OverhangItem : public QWidgetItem
 {
 public:
-    using QWidgetItem::QWidgetItem;
+    OverhangItem(QWidget* widget, std::optional<QMargins> reach) : QWidgetItem(widget), m_reach(reach) {}
 
     QSize sizeHint() const override { return withoutMargins(QWidgetItem::sizeHint()); }
     QSize minimumSize() const override { return withoutMargins(QWidgetItem::minimumSize()); }
@@ -21,17 +22,29 @@ public:
     }
 
 private:
-    QMargins margins() const { return widget()->contentsMargins(); }
+    QMargins margins() const { return m_reach.value_or(widget()->contentsMargins()); }
     QSize withoutMargins(QSize size) const { return size.shrunkBy(margins()).expandedTo({0, 0}); }
+
+    std::optional<QMargins> m_reach;
 };
 
-} // namespace
-
-void Overhang::addWidget(QBoxLayout* layout, QWidget* widget)
+void add(QBoxLayout* layout, QWidget* widget, std::optional<QMargins> reach)
 {
     // The layout's own adding takes the widget in as a child and shows it with the parent; only
     // the item that places it is replaced.
     layout->addWidget(widget);
     delete layout->takeAt(layout->count() - 1);
-    layout->addItem(new OverhangItem(widget));
+    layout->addItem(new OverhangItem(widget, reach));
+}
+
+} // namespace
+
+void Overhang::addWidget(QBoxLayout* layout, QWidget* widget)
+{
+    add(layout, widget, std::nullopt);
+}
+
+void Overhang::addWidget(QBoxLayout* layout, QWidget* widget, QMargins reach)
+{
+    add(layout, widget, reach);
 }

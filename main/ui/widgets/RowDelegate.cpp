@@ -1,8 +1,10 @@
 #include "ui/widgets/RowDelegate.h"
 
 #include "ui/look/Look.h"
+#include "ui/widgets/TextColumn.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,8 +12,16 @@
 
 RowDelegate::RowDelegate(QObject* parent)
     : QStyledItemDelegate(parent), m_callout(Look::font(Look::TextStyle::Callout)),
-      m_caption(Look::font(Look::TextStyle::Caption))
+      m_caption(Look::font(Look::TextStyle::Caption)), m_lines(lines())
 {}
+
+RowDelegate::Lines RowDelegate::lines()
+{
+    const QFont title = Look::font(Look::TextStyle::Callout);
+    const QFont details = Look::font(Look::TextStyle::Caption);
+    return {QFontMetrics(title).height() + QFontMetrics(details).height(),
+            {0, TextColumn::inkRoom(title).top(), 0, TextColumn::inkRoom(details).bottom()}};
+}
 
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {

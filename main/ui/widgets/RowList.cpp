@@ -1,6 +1,7 @@
 #include "ui/widgets/RowList.h"
 
 #include "ui/widgets/FocusRing.h"
+#include "ui/widgets/RowDelegate.h"
 #include "ui/widgets/SlimScrollBar.h"
 
 #include <QAccessible>
@@ -23,22 +24,62 @@ RowList::RowList(QWidget* parent) : QListView(parent)
     setUniformItemSizes(true);
 }
 
-void RowList::setRowGap(int gap)
+void RowList::setRowDelegate(RowDelegate* delegate)
 {
-    m_gap = gap;
-    setViewportMargins(0, 0, 0, -gap);
+    delegate->setParent(this);
+    setItemDelegate(delegate);
+    m_rows = delegate;
+    const int gap = delegate->rowGap();
+    const QRect row(0, 0, 1, delegate->rowHeight());
+    const QRect ring = delegate->ringRect(row);
+    m_reach = {0, std::max(0, -ring.top()), 0, std::max(0, ring.bottom() + 1 - (row.height() - gap))};
+    setViewportMargins(0, m_reach.top(), 0, m_reach.bottom() - gap);
 }
 
-void RowList::paintEvent(QPaintEvent* event)
+void RowList::setRowsHeight(int height)
 {
-    QListView::paintEvent(event);
-    // Drawn over the rows, so the delegates paint a row the same whether it is current or not.
-    if (!FocusRing::shown(*this) || !currentIndex().isValid())
+    setFixedHeight(height + m_reach.top() + m_reach.bottom());
+}
+
+bool RowList::event(QEvent* event)
+{
+    const bool handled = QListView::event(event);
+    // The list's own surface lies under its rows, which paint nothing where the ring goes: the
+    // delegates paint a row the same whether it is current or not, and the ring may reach past
+    // the rows into the contents margins.
+    if (event->type() == QEvent::Paint)
+        paintRing();
+    return handled;
+}
+
+void RowList::paintRing()
+{
+    if (!m_rows || !FocusRing::shown(*this) || !currentIndex().isValid())
         return;
-    QPainter painter(viewport());
-    // Within what shows of the list, so the last row's ring closes above its hidden gap.
-    const QRectF shown = QRectF(viewport()->rect()).adjusted(0, 0, 0, -m_gap);
-    FocusRing::paint(&painter, QRectF(visualRect(currentIndex())) & shown, 6, palette());
+    const QRect row = visualRect(currentIndex()).translated(viewport()->pos());
+    QPainter painter(this);
+    FocusRing::paint(&painter, QRectF(m_rows->ringRect(row)), 6, palette());
+}
+
+void RowList::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    // The current row may have moved, and its ring with it.
+    if (FocusRing::shown(*this))
+        update();
+}
+
+void RowList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListView::currentChanged(current, previous);
+    update();
+}
+
+void RowList::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    if (FocusRing::shown(*this))
+        update();
 }
 
 void RowList::keyPressEvent(QKeyEvent* event)
@@ -61,6 +102,7 @@ void RowList::focusInEvent(QFocusEvent* event)
         setAutoScroll(scrolls);
     }
     QListView::focusInEvent(event);
+    update();
 }
 
 void RowList::focusOutEvent(QFocusEvent* event)
@@ -78,6 +120,7 @@ void RowList::focusOutEvent(QFocusEvent* event)
         }
     }
     QListView::focusOutEvent(event);
+    update();
 }
 
 bool RowList::inView(const QModelIndex& index) const

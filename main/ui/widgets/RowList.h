@@ -3,6 +3,8 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 
+class RowDelegate;
+
 // A scrolling list whose rows a delegate draws straight on the tab's surface: no frame, no
 // background, no selection. Only the keyboard gives it the focus (a click never takes it from a
 // text field); the arrow keys then move between the rows, a ring marks the current one, and
@@ -15,22 +17,34 @@ class RowList : public QListView
 public:
     explicit RowList(QWidget* parent = nullptr);
 
-    // For rows whose height ends in a gap of `gap` to the next one: the last row's gap lies
-    // past the list's lower edge, so rows that fit show without scrolling.
-    void setRowGap(int gap);
+    // Rows drawn by `delegate`, which the list takes over. Where its rows end in a gap to the
+    // next one, the last row's gap lies past the list's lower edge, so rows that fit show
+    // without scrolling. Where its focus ring reaches past the rows, the list keeps room for it
+    // above and below them.
+    void setRowDelegate(RowDelegate* delegate);
+    // That room: how far the list reaches past the place of its rows (see Overhang).
+    QMargins ringReach() const { return m_reach; }
+    // A fixed height of `height` for the rows, besides that room.
+    void setRowsHeight(int height);
+
+    void doItemsLayout() override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     bool inView(const QModelIndex& index) const;
     // The row that takes the focus coming in for `reason`: the current one or the one it left if
     // that is in view, else the first row in view, or the last one for Shift+Tab from below.
     QModelIndex rowTakingFocus(Qt::FocusReason reason) const;
+    void paintRing();
 
-    int m_gap = 0;
+    RowDelegate* m_rows = nullptr;
+    QMargins m_reach;
     QPersistentModelIndex m_left;
 };

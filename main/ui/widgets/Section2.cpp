@@ -3,9 +3,12 @@
 #include "ui/widgets/Text.h"
 #include "ui/widgets/TextColumn.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -15,8 +18,6 @@ Section2::Section2(const QString& title, QWidget* parent)
 {
     m_title->setObjectName(u"title"_s);
     m_title->setWeight(QFont::DemiBold);
-    // Upper-cased, the title's umlauts reach above the font's ascent.
-    m_title->setContentsMargins(TextColumn::inkRoom(m_title->font()));
     setTitle(title);
     m_titleRow->setContentsMargins(0, 0, 0, 0);
     m_titleRow->addWidget(m_title);
@@ -33,7 +34,15 @@ Section2::Section2(const QString& title, QWidget* parent)
 
 void Section2::setTitle(const QString& title)
 {
-    m_title->setText(QLocale().toUpper(title));
+    const QString shown = QLocale().toUpper(title);
+    m_title->setText(shown);
+    // Upper-cased, the title's umlauts reach above the font's ascent, and in the bolder weight a
+    // last capital's ink may reach past the text's advance.
+    const QFont& font = m_title->font();
+    QMargins room = TextColumn::inkRoom(font);
+    const int inkEnd = int(std::ceil(QFontMetricsF(font).tightBoundingRect(shown).right()));
+    room.setRight(std::max(0, inkEnd - QFontMetrics(font).horizontalAdvance(shown)));
+    m_title->setContentsMargins(room);
 }
 
 void Section2::setTrailing(QWidget* view)

@@ -1,5 +1,6 @@
 #include "ui/widgets/SymbolButton.h"
 
+#include "ui/look/DesignSize.h"
 #include "ui/look/Symbols.h"
 #include "ui/widgets/FocusRing.h"
 
@@ -10,6 +11,8 @@
 SymbolButton::SymbolButton(const QString& symbol, const QString& text, QWidget* parent)
     : QPushButton(text, parent), m_symbol(symbol)
 {
+    const int symbolSize = DesignSize::scaled(iconSize().height());
+    setIconSize(QSize(symbolSize, symbolSize));
     applyLook();
 }
 
@@ -25,7 +28,7 @@ void SymbolButton::setSmall()
 {
     m_small = true;
     setFont(Look::font(Look::TextStyle::Caption));
-    setIconSize(QSize(12, 12));
+    setIconSize(QSize(DesignSize::scaled(12), DesignSize::scaled(12)));
     applyLook();
     updateGeometry();
 }
@@ -50,7 +53,8 @@ QSize SymbolButton::sizeHint() const
     if (!m_symbol.isEmpty())
         width += iconSize().width() + (texted ? 4 : 0);
     const int height = std::max(texted ? metrics.height() : 0, m_symbol.isEmpty() ? 0 : iconSize().height());
-    const QSize padding = isFlat() ? QSize(0, 2) : QSize(8, 3);
+    // A borderless text keeps clear of the focus ring drawn along the button's edge.
+    const QSize padding = isFlat() ? QSize(texted ? FocusRing::room : 0, 2) : QSize(8, 3);
     return {width + 2 * padding.width(), height + 2 * padding.height()};
 }
 
@@ -98,6 +102,9 @@ void SymbolButton::paintEvent(QPaintEvent*)
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
+    // Borderless, the ring below marks the focus: the style's frame would lie over the text.
+    if (isFlat())
+        option.state &= ~QStyle::State_HasFocus;
     painter.drawControl(QStyle::CE_PushButton, option);
     if (!m_symbol.isEmpty()) {
         // A style draws an icon as a pixmap for the widget's pixel ratio, which is not the
@@ -107,7 +114,8 @@ void SymbolButton::paintEvent(QPaintEvent*)
         Symbols::paint(&painter, symbolRoom(option), m_symbol, iconSize().height(), tint);
     }
     if (isFlat() && FocusRing::shown(*this))
-        FocusRing::paint(&painter, QRectF(rect()), 5, palette());
+        // Round enough for a symbol, and no rounder than keeps a text's corners clear.
+        FocusRing::paint(&painter, QRectF(rect()), 4, palette());
 }
 
 QRect SymbolButton::symbolRoom(const QStyleOptionButton& option) const

@@ -1,5 +1,6 @@
 #include "ui/widgets/ToggleSwitch.h"
 
+#include "ui/look/DesignSize.h"
 #include "ui/look/Look.h"
 #include "ui/widgets/Accessibility.h"
 #include "ui/widgets/FocusRing.h"
@@ -48,7 +49,7 @@ void ToggleSwitch::setOn(bool on)
 
 QSize ToggleSwitch::sizeHint() const
 {
-    return {26, 15};
+    return {DesignSize::scaled(26), DesignSize::scaled(15)};
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 
 #include "model/RouterText.h"
 #include "model/Settings.h"
+#include "ui/look/DesignSize.h"
 #include "ui/tabs/WLANRow.h"
 #include "ui/widgets/ElidedText.h"
 #include "ui/widgets/Spinner.h"
@@ -20,7 +21,14 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int contentWidth = 340 - 2 * 24;
+// Sizes of the design, grown with the desktop's font.
+constexpr int windowWidth = 340;
+constexpr int padding = 24;
+
+int contentWidth()
+{
+    return DesignSize::scaled(windowWidth) - 2 * DesignSize::scaled(padding);
+}
 const auto hidden = QString(12, QChar(0x2022));
 } // namespace
 
@@ -35,7 +43,7 @@ QRWindow::QRWindow(FritzModel& model, QWidget* parent)
     m_ssid->setWeight(QFont::Bold);
     m_ssid->setAlignment(Qt::AlignCenter);
     // However long the name and key the router sends, the window keeps its width.
-    m_ssid->setMaximumWidth(contentWidth);
+    m_ssid->setMaximumWidth(contentWidth());
     m_image->setObjectName(u"code"_s);
     auto* caption = new Text(u"Mit der Handy-Kamera scannen, um sich zu verbinden."_s,
                              Look::TextStyle::Callout, Look::Tone::Secondary);
@@ -48,7 +56,7 @@ QRWindow::QRWindow(FritzModel& model, QWidget* parent)
     m_reveal->setObjectName(u"reveal"_s);
     m_reveal->setSmall();
     m_passwordRow->setObjectName(u"passwordRow"_s);
-    m_passwordRow->setMaximumWidth(contentWidth);
+    m_passwordRow->setMaximumWidth(contentWidth());
     auto* passwordLine = new QHBoxLayout(m_passwordRow);
     passwordLine->setContentsMargins(0, 0, 0, 0);
     passwordLine->addWidget(m_password, 0, Qt::AlignVCenter);
@@ -69,21 +77,23 @@ QRWindow::QRWindow(FritzModel& model, QWidget* parent)
     auto* failure = new QHBoxLayout(m_failure);
     failure->setContentsMargins(0, 0, 0, 0);
     failure->addStretch(1);
-    failure->addWidget(new SymbolView(u"exclamationmark.triangle"_s, Look::Tone::Orange, 16));
+    failure->addWidget(
+        new SymbolView(u"exclamationmark.triangle"_s, Look::Tone::Orange, DesignSize::scaled(16)));
     failure->addWidget(m_errorText);
     failure->addStretch(1);
 
     m_spinner->setObjectName(u"spinner"_s);
     for (QWidget* state : {m_code, m_failure})
-        state->setMinimumWidth(contentWidth);
+        state->setMinimumWidth(contentWidth());
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
+    const int margin = DesignSize::scaled(padding);
+    column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(14);
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addWidget(m_code);
     column->addWidget(m_failure);
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    m_spinner->setMinimumWidth(contentWidth);
+    m_spinner->setMinimumWidth(contentWidth());
 
     connect(m_reveal, &SymbolButton::clicked, this, [this] {
         m_showPW = !m_showPW;
@@ -172,7 +182,7 @@ void QRWindow::showState()
         m_errorText->setText(*m_error);
         // One line while it fits, else wrapped at the window's width.
         const int line = m_errorText->fontMetrics().horizontalAdvance(*m_error) + 1;
-        m_errorText->setMinimumWidth(std::min(line, contentWidth - 32));
+        m_errorText->setMinimumWidth(std::min(line, contentWidth() - 32));
     }
     m_code->setVisible(m_result.has_value());
     m_failure->setVisible(!m_result && m_error);
